@@ -21,7 +21,7 @@ public:
     class Name : public Base {                                                                     \
     public:                                                                                        \
         using Base::Base;                                                                          \
-        const char* ClassName() const override { return #Name; }                                  \
+        const char* ClassName() const override { return #Name; }                                   \
     };
 
 // A number text that does not parse.
