@@ -76,8 +76,9 @@ QWidget* TApplication::TaskbarWindow() const {
 }
 
 void TApplication::SetMainForm(QWidget* form) {
+    if (mainForm_) mainForm_->removeEventFilter(this);
     mainForm_ = form;
-    form->installEventFilter(this);
+    if (form) form->installEventFilter(this);
 }
 
 bool TApplication::eventFilter(QObject* watched, QEvent* event) {

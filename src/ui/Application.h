@@ -5,6 +5,7 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -49,6 +50,9 @@ public:
         if (!mainForm_) SetMainForm(ref);
     }
 
+    // Makes form the main window (CreateForm does this for its first form).
+    void SetMainForm(QWidget* form);
+
     // The message loop, until the main window closes. Returns the exit code.
     int Exec();
 
@@ -66,8 +70,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void SetMainForm(QWidget* form);
-    QWidget* mainForm_ = nullptr;
+    QPointer<QWidget> mainForm_;
 };
 
 TApplication& Application();
