@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QMessageBox>
+#include <QThread>
 #include <QWindowStateChangeEvent>
 
 #include <cstdlib>
@@ -96,7 +97,10 @@ bool TApplication::eventFilter(QObject* watched, QEvent* event) {
         // Let the window decide first; once it has agreed to close, the
         // program ends, whatever other windows (the About box) are open.
         static_cast<QObject*>(mainForm_)->event(event);
-        if (event->isAccepted()) QCoreApplication::exit(0);
+        // (Only a running loop can be ended; exit() with none would make
+        // every later modal box return at once.)
+        if (event->isAccepted() && QThread::currentThread()->loopLevel() > 0)
+            QCoreApplication::exit(0);
         return true;
     default:
         return false;

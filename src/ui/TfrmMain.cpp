@@ -255,9 +255,9 @@ void TfrmMain::CreateControls() {
 
     // The program writes its own default with the user's decimal mark, so
     // that Calc reads it back under any locale.
-    edtInputData =
-        MakeEdit(client_, "edtInputData", QStringLiteral("1%10").arg(QLatin1Char(DecimalMark)),
-                 QRect(69, 37, 162, 23), QStringLiteral("Input Value"));
+    edtInputData = MakeEdit(client_, "edtInputData",
+                            QLatin1String("1") + QLatin1Char(DecimalMark) + QLatin1String("0"),
+                            QRect(69, 37, 162, 23), QStringLiteral("Input Value"));
 
     pnlSeparateLine = new TPanel(client_, {});
     pnlSeparateLine->setObjectName(QStringLiteral("pnlSeparateLine"));

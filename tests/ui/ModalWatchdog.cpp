@@ -32,8 +32,8 @@ void ModalWatchdog::Check() {
         --expected_;
         seen_.push_back(seen);
     } else {
-        ADD_FAILURE() << "unexpected modal box \"" << seen.Title.toStdString() << "\": "
-                      << seen.Text.toStdString();
+        ADD_FAILURE() << "unexpected modal box \"" << seen.Title.toStdString()
+                      << "\": " << seen.Text.toStdString();
     }
     if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->defaultButton())
         box->defaultButton()->click();

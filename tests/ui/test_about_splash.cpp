@@ -43,7 +43,10 @@ TEST_F(AboutTest, DesignAndNotModal) {
     EXPECT_EQ(AboutBox->Version->text(), "Version 0.8  Release 1      1998.  12.  10.");
     EXPECT_EQ(AboutBox->Label2->text(), "Zorvik");
     const QRect screen = AboutBox->screen()->geometry();
-    EXPECT_EQ(AboutBox->frameGeometry().center().x() / 4, screen.center().x() / 4);
+    const QSize outer = AboutBox->frameGeometry().size();
+    // Centred, give or take the frame the window system adds once it shows.
+    EXPECT_NEAR(AboutBox->frameGeometry().left(), (screen.width() - outer.width()) / 2, 4);
+    EXPECT_NEAR(AboutBox->frameGeometry().top(), (screen.height() - outer.height()) / 2, 4);
 }
 
 TEST_F(AboutTest, OkEnterAndCloseHideEscapeDoesNot) {

@@ -17,11 +17,12 @@ TEST(ApplicationTitle, FromTheProgramFileName) {
         const char* Title;
     } cases[] = {
         {"/usr/bin/zorvik", "Zorvik"},
-        {"ZORVIK.EXE", "Zorvik"},      // cut at the first dot, the rest lower case
+        {"ZORVIK.EXE", "Zorvik"},       // cut at the first dot, the rest lower case
         {"dir.d/conv.tbl.exe", "Conv"}, // the directory's dot does not count
         {"x", "X"},
     };
-    for (const auto& c : cases) EXPECT_EQ(TApplication::TitleOf(c.Path), c.Title) << c.Path;
+    for (const auto& c : cases)
+        EXPECT_EQ(TApplication::TitleOf(c.Path), c.Title) << c.Path;
 }
 
 TEST(ApplicationErrorText, EndsWithOneFullStop) {

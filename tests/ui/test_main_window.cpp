@@ -125,7 +125,8 @@ TEST_F(GuiTest, FontsAndColours) {
 
 QStringList Texts(const QList<QAction*>& actions) {
     QStringList texts;
-    for (QAction* a : actions) texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    for (QAction* a : actions)
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
     return texts;
 }
 
@@ -141,8 +142,10 @@ TEST_F(GuiTest, MenusFollowTheDesign) {
     const QList<QAction*> convert = form->nmuConvert->actions();
     ASSERT_EQ(convert.size(), static_cast<qsizetype>(ConvTbl1::ClassCommands.size()));
     for (std::size_t i = 0; i < ConvTbl1::ClassCommands.size(); ++i) {
-        EXPECT_EQ(convert[static_cast<qsizetype>(i)]->text(), ConvTbl1::ClassCommands[i].MenuCaption);
-        EXPECT_EQ(convert[static_cast<qsizetype>(i)]->objectName(), ConvTbl1::ClassCommands[i].ItemName);
+        EXPECT_EQ(convert[static_cast<qsizetype>(i)]->text(),
+                  ConvTbl1::ClassCommands[i].MenuCaption);
+        EXPECT_EQ(convert[static_cast<qsizetype>(i)]->objectName(),
+                  ConvTbl1::ClassCommands[i].ItemName);
     }
     EXPECT_EQ(form->Pressure1->text(), "Pressure && Stress");
     EXPECT_EQ(form->Acceleration1, convert[5]);
@@ -164,7 +167,8 @@ TEST_F(GuiTest, TabOrder) {
 
 TEST_F(GuiTest, EveryControlHasAnAccessibleName) {
     for (QWidget* w : form->ClientArea()->findChildren<QWidget*>()) {
-        if (w->parentWidget() != form->ClientArea() && w->parentWidget() != form->gboxConversionItem)
+        if (w->parentWidget() != form->ClientArea() &&
+            w->parentWidget() != form->gboxConversionItem)
             continue; // parts inside a control (scroll bars, viewports)
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
         ASSERT_NE(a, nullptr);
@@ -321,10 +325,10 @@ TEST_F(GuiTest, LocaleChangeReReadsTheDecimalMark) {
 }
 
 TEST_F(GuiTest, ExitAndQuitCloseTheWindow) {
-    for (QAction* command : {form->Exit1, form->Quit1}) {
-        SCOPED_TRACE(command->text().toStdString());
+    for (QAction* TfrmMain::*command : {&TfrmMain::Exit1, &TfrmMain::Quit1}) {
         NewMainWindow();
-        command->trigger();
+        SCOPED_TRACE((form->*command)->text().toStdString());
+        (form->*command)->trigger();
         EXPECT_FALSE(form->isVisible());
     }
 }
