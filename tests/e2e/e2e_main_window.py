@@ -117,6 +117,12 @@ def main():
 
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
                LC_ALL="C.UTF-8")
+    # In a sanitizer build: libxkbcommon-x11 strndup()s a keymap name that is
+    # not zero-terminated, which is legal but trips ASan's strict string
+    # checks inside Qt's X11 connection, before any code of ours runs.
+    if "ASAN_OPTIONS" in env:
+        env["ASAN_OPTIONS"] = env["ASAN_OPTIONS"].replace("strict_string_checks=1",
+                                                          "strict_string_checks=0")
     started = time.monotonic()
     zorvik = subprocess.Popen([ZORVIK], env=env)
     children.append(zorvik)

@@ -343,3 +343,21 @@ TEST_F(GuiTest, RestoreBringsTheWindowBack) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GuiTest, CatalogueErrorIsReportedAndTheWindowStillOpens) {
+    ConvTbl3::SetStringLoader([](std::uint16_t id, std::size_t) -> std::string {
+        return id == 65001 ? "many" : "";
+    });
+    watchdog->Expect();
+    NewMainWindow();
+    ConvTbl3::SetStringLoader(nullptr);
+    ASSERT_EQ(watchdog->Seen().size(), 1u);
+    EXPECT_EQ(watchdog->Seen()[0].Text, "'many' is not a valid integer value.");
+    EXPECT_EQ(watchdog->Seen()[0].Icon, QMessageBox::Critical);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->lboxSourceItem->count(), 0);
+}
+
+} // namespace
