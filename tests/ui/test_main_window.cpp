@@ -347,9 +347,8 @@ TEST_F(GuiTest, RestoreBringsTheWindowBack) {
 namespace {
 
 TEST_F(GuiTest, CatalogueErrorIsReportedAndTheWindowStillOpens) {
-    ConvTbl3::SetStringLoader([](std::uint16_t id, std::size_t) -> std::string {
-        return id == 65001 ? "many" : "";
-    });
+    ConvTbl3::SetStringLoader(
+        [](std::uint16_t id, std::size_t) -> std::string { return id == 65001 ? "many" : ""; });
     watchdog->Expect();
     NewMainWindow();
     ConvTbl3::SetStringLoader(nullptr);
