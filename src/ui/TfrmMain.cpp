@@ -332,12 +332,12 @@ void TfrmMain::BindEvents() {
     bind(About1, &TfrmMain::About1Click);
     bind(mnuTool, &TfrmMain::mnuToolClick);
 
-    for (const TClassCommand& command : ClassCommands) {
-        QAction* item = this->*ClassItemMember(command.ItemName);
-        const TCommand handler = command.Handler;
-        connect(item, &QAction::triggered, this, [&app, this, handler] {
-            app.Run([this, handler] { (commands_.get()->*handler)(); });
-        });
+    const QList<QAction*> classItems = nmuConvert->actions();
+    for (std::size_t i = 0; i < ClassCommands.size(); ++i) {
+        const TCommand handler = ClassCommands[i].Handler;
+        connect(
+            classItems[static_cast<qsizetype>(i)], &QAction::triggered, this,
+            [&app, this, handler] { app.Run([this, handler] { (commands_.get()->*handler)(); }); });
     }
 
     // Every selection the user makes, by mouse or keyboard, runs the list's
