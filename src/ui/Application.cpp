@@ -127,22 +127,33 @@ static QWidget* BoxParent(QWidget* mainForm) {
     return mainForm && mainForm->isVisible() ? mainForm : nullptr;
 }
 
-void TApplication::ShowException(const std::exception& e) {
-    QMessageBox box(QMessageBox::Critical, Title(), ErrorText(e.what()), QMessageBox::Ok,
-                    BoxParent(mainForm_));
+// The message of any error, whole: ours may hold the user's text, NULs included.
+static std::string MessageOf(const std::exception& e) {
+    if (auto* own = dynamic_cast<const Exception*>(&e)) return own->Message();
+    return e.what();
+}
+
+// Messages quote what the user typed; a box must show it as typed, never
+// render it as markup.
+static void ShowBox(QMessageBox::Icon icon, const QString& caption, const QString& text,
+                    QWidget* parent) {
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+void TApplication::ShowException(const std::exception& e) {
+    ShowBox(QMessageBox::Critical, Title(), ErrorText(MessageOf(e)), BoxParent(mainForm_));
 }
 
 void TApplication::MessageBox(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, Title(), text, QMessageBox::Ok, BoxParent(mainForm_));
-    box.exec();
+    ShowBox(QMessageBox::NoIcon, Title(), text, BoxParent(mainForm_));
 }
 
 void TApplication::ShowStartupError(const std::exception& e) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"),
-                    QStringLiteral("Exception %1: %2").arg(ClassNameOf(e), ErrorText(e.what())),
-                    QMessageBox::Ok);
-    box.exec();
+    ShowBox(QMessageBox::Critical, QStringLiteral("Application Error"),
+            QStringLiteral("Exception %1: %2").arg(ClassNameOf(e), ErrorText(MessageOf(e))),
+            nullptr);
 }
 
 int TApplication::Exec() {

@@ -27,6 +27,7 @@ void ModalWatchdog::Check() {
         seen.Text = box->text();
         seen.Icon = box->icon();
         seen.Buttons = static_cast<int>(box->buttons().size());
+        seen.Format = box->textFormat();
     }
     if (expected_ > 0) {
         --expected_;

@@ -16,6 +16,7 @@ struct TSeenBox {
     QString Text;
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
     int Buttons = 0;
+    Qt::TextFormat Format = Qt::AutoText;
 };
 
 class ModalWatchdog : public QObject {

@@ -44,6 +44,18 @@ TEST_F(GuiTest, RunReportsEveryErrorAndGoesOn) {
     EXPECT_TRUE(after);
 }
 
+TEST_F(GuiTest, ErrorBoxShowsTheUsersTextAsTyped) {
+    // A parse error quotes the input: markup in it is text, and a NUL byte
+    // does not cut the message short.
+    const std::string input = std::string("<b>1</b>\0x", 10);
+    watchdog->Expect();
+    Application().Run([&] { throw EConvertError(FormatMessage(SInvalidFloat, input)); });
+    ASSERT_EQ(watchdog->Seen().size(), 1u);
+    EXPECT_EQ(watchdog->Seen()[0].Format, Qt::PlainText);
+    EXPECT_EQ(watchdog->Seen()[0].Text,
+              QString::fromStdString("'" + input + "' is not a valid floating point value."));
+}
+
 TEST_F(GuiTest, StartupErrorBoxNamesTheErrorClass) {
     watchdog->Expect();
     Application().ShowStartupError(EOutOfResources(SOutOfResources));
