@@ -70,7 +70,7 @@ bool TQtNotificationArea::ShellNotifyIcon(std::uint32_t Message, const TNotifyIc
         if (FHost && (FHost->HasHost() || !QSystemTrayIcon::isSystemTrayAvailable())) {
             Dock(entry);
         } else {
-            entry.System = std::make_unique<QSystemTrayIcon>();
+            entry.System = std::make_unique<QSystemTrayIcon>(this);
             connect(entry.System.get(), &QSystemTrayIcon::activated, this,
                     [this, key](QSystemTrayIcon::ActivationReason reason) {
                         const QPoint pos = QCursor::pos();
@@ -122,6 +122,9 @@ void TQtNotificationArea::Apply(TEntry& Entry) {
     if (Entry.Widget) {
         Entry.Widget->SetIcon(icon);
         Entry.Widget->setToolTip(Entry.Tip());
+        // The tip names the window too, for screen readers and for finding it.
+        Entry.Widget->setWindowTitle(Entry.Tip());
+        Entry.Widget->setAccessibleName(Entry.Tip());
     }
     if (Entry.System) {
         Entry.System->setIcon(icon);
