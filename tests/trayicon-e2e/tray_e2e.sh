@@ -54,6 +54,13 @@ start_tray() {
     tray_pid=$!
     pids+=("$tray_pid")
 }
+# Starts a tray host, waits for the icon to dock in it, keeps a screenshot.
+start_tray_and_dock() {
+    start_tray
+    until_ok 10 visible "$icon_title" || fail "icon did not dock"
+    sleep 0.5
+    shot "$1"
+}
 stop_tray() {
     kill "$tray_pid"
     wait "$tray_pid" 2>/dev/null
@@ -104,10 +111,7 @@ xdotool windowactivate "$win"
 until_ok 5 visible "$main_title" || fail "window did not come back from the taskbar"
 
 step "a tray host appears: the icon docks"
-start_tray
-until_ok 10 visible "$icon_title" || fail "icon did not dock"
-sleep 0.5
-shot "1-docked"
+start_tray_and_dock "1-docked"
 
 step "minimize hides the window and its taskbar entry"
 xdotool windowminimize "$win"
@@ -122,10 +126,7 @@ managed "$win" || fail "restored window has no taskbar entry"
 step "the tray host restarts: the icon docks again"
 stop_tray
 until_ok 5 hidden "$icon_title" || fail "icon still shown with no host"
-start_tray
-until_ok 10 visible "$icon_title" || fail "icon did not come back to the new host"
-sleep 0.5
-shot "3-redocked"
+start_tray_and_dock "3-redocked"
 
 step "Quit from the popup ends the program with code 0 and the icon leaves"
 xdotool windowminimize "$win"
