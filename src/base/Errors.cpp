@@ -10,7 +10,11 @@ std::string FormatMessage(const char* pattern, const std::string& text) {
     return p.substr(0, at) + text + p.substr(at + 2);
 }
 
-void RaiseRangeError() { throw ERangeError(SRangeError); }
-void RaiseIntOverflow() { throw EIntOverflow(SIntOverflow); }
+void RaiseRangeError() {
+    throw ERangeError(SRangeError);
+}
+void RaiseIntOverflow() {
+    throw EIntOverflow(SIntOverflow);
+}
 
 } // namespace zorvik

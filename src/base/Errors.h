@@ -12,16 +12,20 @@ namespace zorvik {
 // "Application Error" box names when an error escapes start-up.
 class Exception : public std::runtime_error {
 public:
-    explicit Exception(const std::string& message) : std::runtime_error(message) {}
-    const std::string Message() const { return what(); }
+    explicit Exception(const std::string& message) : std::runtime_error(message), message_(message) {}
+    // The whole message, even where it holds a NUL byte (what() stops there).
+    const std::string& Message() const { return message_; }
     virtual const char* ClassName() const { return "Exception"; }
+
+private:
+    std::string message_;
 };
 
 #define ZORVIK_ERROR_CLASS(Name, Base)                                                             \
     class Name : public Base {                                                                     \
     public:                                                                                        \
         using Base::Base;                                                                          \
-        const char* ClassName() const override { return #Name; }                                  \
+        const char* ClassName() const override { return #Name; }                                   \
     };
 
 // A number text that does not parse.

@@ -38,13 +38,19 @@ std::int32_t ParseInt(std::string_view text);
 // Blanks, sign, digits, the decimal mark, digits, exponent, blanks.
 // Raises EConvertError "'<text>' is not a valid floating point value".
 Extended ParseFloat(std::string_view text, char decimalMark);
-inline Extended ParseFloat(std::string_view text) { return ParseFloat(text, DecimalMark); }
+inline Extended ParseFloat(std::string_view text) {
+    return ParseFloat(text, DecimalMark);
+}
 
 std::string FormatGeneral(Extended value, char decimalMark);
-inline std::string FormatGeneral(Extended value) { return FormatGeneral(value, DecimalMark); }
+inline std::string FormatGeneral(Extended value) {
+    return FormatGeneral(value, DecimalMark);
+}
 
 std::string FormatExponent(Extended value, char decimalMark);
-inline std::string FormatExponent(Extended value) { return FormatExponent(value, DecimalMark); }
+inline std::string FormatExponent(Extended value) {
+    return FormatExponent(value, DecimalMark);
+}
 
 // x * 10^n through the three tables of nearest-extended powers of ten; each
 // step rounded. n is at most 4999 in this program; n <= -5120 gives zero.

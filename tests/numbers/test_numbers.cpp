@@ -1,2 +1,418 @@
+// Number texts: ParseInt, ParseFloat, FormatGeneral, FormatExponent and the
+// locale's decimal mark. Expected texts are the digits the program must show;
+// expected values are checked bit for bit against the C library's correctly
+// rounded strtold wherever the one-rounding rule promises the nearest value.
+#include "NumberForms.h"
+
 #include <gtest/gtest.h>
-TEST(Numbers, Placeholder) {}
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+
+using namespace zorvik;
+
+namespace {
+
+bool SameBits(Extended a, Extended b) {
+    return std::memcmp(&a, &b, 10) == 0;
+}
+
+std::string Bits(Extended v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%La", v);
+    return buf;
+}
+
+Extended Nearest(const char* text) {
+    return std::strtold(text, nullptr);
+}
+
+std::string ErrorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const EConvertError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- ParseInt
+
+TEST(ParseInt, AcceptedTexts) {
+    const struct {
+        const char* text;
+        std::int32_t value;
+    } cases[] = {
+        {" 183", 183}, // the catalogue's count, leading blank skipped
+        {"+183", 183},
+        {"0000000000000183", 183}, // leading zeros, more digits than the range has
+        {"-0", 0},
+        {"$B7", 183}, // hexadecimal
+        {" $b7", 183},
+        {"$0000000FF", 255}, // leading zeros in hex
+        {"$FFFFFFFF", -1},   // two's complement
+        {"$80000000", INT32_MIN},
+        {"2147483647", INT32_MAX},
+        {"-2147483648", INT32_MIN}, // the one negative without a positive twin
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseInt(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(ParseInt, RejectedTextsCarryTheWholeText) {
+    const char* cases[] = {"183 ",
+                           "1 2",
+                           "0x10",
+                           "99999999999",
+                           "-",
+                           "+",
+                           "",
+                           "  ",
+                           "-$B7",
+                           "$",
+                           "$100000000",
+                           "2147483648",
+                           "-2147483649",
+                           "\t1",
+                           "1.0",
+                           "$G",
+                           "+-1",
+                           "99999999999999999999999"};
+    for (const char* text : cases) {
+        EXPECT_EQ(ErrorOf([&] { ParseInt(text); }),
+                  std::string("'") + text + "' is not a valid integer value")
+            << '"' << text << '"';
+    }
+    EXPECT_EQ(ErrorOf([] { ParseInt(" 183x"); }), "' 183x' is not a valid integer value");
+}
+
+// ---------------------------------------------------------------- ParseFloat
+
+TEST(ParseFloat, NearestValueWhenOneRoundingSuffices) {
+    // At most 19 significant digits and a decimal exponent within +-27: the
+    // digits accumulate exactly and one multiplication or division rounds.
+    const char* cases[] = {
+        " 1",
+        " .01",
+        " .0254",
+        " .0000000254",
+        " 9.46055E+15",
+        " 5.067075E-10",
+        " 1.6021E-19",
+        " 4200000000",
+        " 93239570",
+        " .0000000000000254",
+        "1609.344",
+        "0.00001",
+        "0.000001",
+        "1.0",
+        " 1E5 ",
+        "-2.5",
+        "123456789012345678",
+        "1234567890123456789",
+        "0.1",
+        "1e27",
+        "1E-27",
+        "9.999999999999999999",
+        ".5",
+        "5.",
+        "+7",
+    };
+    for (const char* text : cases) {
+        const Extended got = ParseFloat(text, '.');
+        EXPECT_TRUE(SameBits(got, Nearest(text))) << '"' << text << "\" gave " << Bits(got);
+    }
+    // 1E-28 is divided by the rounded 10^28, and the two roundings still land
+    // on the nearest value.
+    EXPECT_TRUE(SameBits(ParseFloat(" 1E-28", '.'), Nearest("1E-28")));
+}
+
+TEST(ParseFloat, RandomShortTextsReadAsTheNearestValue) {
+    std::mt19937_64 rng(20261215);
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = 1 + static_cast<int>(rng() % 19);
+        std::string mantissa;
+        for (int k = 0; k < digits; ++k)
+            mantissa += static_cast<char>('0' + rng() % 10);
+        const int point = static_cast<int>(rng() % static_cast<unsigned>(digits + 1));
+        std::string text = mantissa.substr(0, static_cast<std::size_t>(point)) + "." +
+                           mantissa.substr(static_cast<std::size_t>(point));
+        const int fraction = digits - point;
+        const int exponent = static_cast<int>(rng() % 55) - 27 + fraction;
+        if (exponent - fraction < -27 || exponent - fraction > 27) continue;
+        text += "E" + std::to_string(exponent);
+        const Extended got = ParseFloat(text, '.');
+        ASSERT_TRUE(SameBits(got, Nearest(text.c_str()))) << text << " gave " << Bits(got);
+    }
+}
+
+TEST(ParseFloat, Values) {
+    EXPECT_EQ(ParseFloat(".", '.'), 0);
+    EXPECT_FALSE(std::signbit(ParseFloat(".", '.')));
+    EXPECT_TRUE(std::signbit(ParseFloat("-.", '.'))); // a negative zero
+    EXPECT_TRUE(std::signbit(ParseFloat("-0", '.')));
+    EXPECT_EQ(ParseFloat("1E", '.'), 1); // no exponent digits: exponent 0
+    EXPECT_EQ(ParseFloat("1e+", '.'), 1);
+    EXPECT_EQ(ParseFloat("1,5", ','), 1.5L);
+    EXPECT_THROW(ParseFloat("1.5", ','), EConvertError); // "." is no mark under ","
+}
+
+TEST(ParseFloat, ExponentReaderStopsAtFiveHundred) {
+    // Accepted: the reader stops right after the digit that reaches 500, and
+    // nothing is left over.
+    for (const char* text : {"1E499", "1E1000", "1e0500", "1E-0499", "1E4932", "1.1E4932"}) {
+        EXPECT_NO_THROW(ParseFloat(text, '.')) << text;
+    }
+    EXPECT_TRUE(std::isinf(std::strtold("1E4933", nullptr)));
+    EXPECT_EQ(FormatExponent(ParseFloat("1E1000", '.')), "1E1000");
+    EXPECT_EQ(FormatExponent(ParseFloat("1e0500", '.')), "1E500");
+}
+
+TEST(ParseFloat, RejectedTextsCarryTheWholeText) {
+    const char* cases[] = {
+        "1 E5",    "E5",     "+",     "",      "1,5", "1.2.3", "$10", "\t1",  "1E10000", "1E-5000",
+        "1E4933", // overflow is a rejection
+        "-1E4933", "1e5000", "1E--5", "1E+-5", "--1", "1 2",   "abc", "0x10", "1.0 x",
+    };
+    for (const char* text : cases) {
+        EXPECT_EQ(ErrorOf([&] { ParseFloat(text, '.'); }),
+                  std::string("'") + text + "' is not a valid floating point value")
+            << '"' << text << '"';
+    }
+    EXPECT_EQ(ErrorOf([] { ParseFloat(" .01", ','); }),
+              "' .01' is not a valid floating point value");
+}
+
+TEST(ParseFloat, ManyDigits) {
+    // Thousands of digits accumulate past the extended range: rejected even
+    // though the exponent would bring the value back.
+    const std::string huge = std::string(5000, '9') + "E-4999";
+    EXPECT_THROW(ParseFloat(huge, '.'), EConvertError);
+    // Many fraction digits only scale down: a tiny value, not an error.
+    const std::string tiny = "0." + std::string(6000, '0') + "1";
+    EXPECT_EQ(ParseFloat(tiny, '.'), 0);
+    // Leading zeros leave the accumulator at zero.
+    EXPECT_TRUE(SameBits(ParseFloat(std::string(3000, '0') + "1.5", '.'), 1.5L));
+}
+
+TEST(ParseFloat, UnderflowIsNoError) {
+    const Extended v = ParseFloat("1E-4940", '.');
+    EXPECT_GT(v, 0);
+    EXPECT_LT(v, LDBL_MIN); // subnormal
+    EXPECT_EQ(FormatGeneral(v), "0");
+    EXPECT_EQ(FormatExponent(v), "0E0");
+}
+
+// ---------------------------------------------------------------- output forms
+
+TEST(FormatForms, WorkedExamples) {
+    auto p = [](const char* t) { return ParseFloat(t, '.'); };
+    const struct {
+        Extended value;
+        const char* general;
+        const char* exponent;
+    } cases[] = {
+        {0, "0", "0E0"},
+        {1, "1", "1E0"},
+        {12, "12", "1.2E1"},
+        {0.5L, "0.5", "5E-1"},
+        {p("0.0254"), "0.0254", "2.54E-2"},
+        {1.0L / 3, "0.333333333333333", "3.3333333333333333E-1"},
+        {2.0L / 3, "0.666666666666667", "6.6666666666666667E-1"},
+        {p(" .3048") / p(" .0254"), "12", "1.2E1"},
+        {p(" .0254") / p(" .3048"), "0.0833333333333333", "8.3333333333333333E-2"},
+        {p(" 9.46055E+15"), "9.46055E15", "9.46055E15"},
+        {p(" 1E-28"), "1E-28", "1E-28"},
+        {p("1609.344"), "1609.344", "1.609344E3"},
+        {100000, "100000", "1E5"},
+        {p("1E15"), "1E15", "1E15"},
+        {p("1E16"), "1E16", "1E16"},
+        {p("123456789012345678"), "1.23456789012346E17", "1.2345678901234568E17"},
+        {p("0.00001"), "1E-5", "1E-5"},
+        {p("0.000001"), "1E-6", "1E-6"},
+        {p("-2.5"), "-2.5", "-2.5E0"},
+        {-0.0L, "0", "0E0"},
+        {p("-."), "0", "0E0"},
+        {p("999999999999999.4"), "999999999999999", "9.999999999999994E14"},
+        {p("999999999999999.5"), "1E15", "9.999999999999995E14"}, // 15-digit carry into E = 16
+        {p("1E14"), "100000000000000", "1E14"},
+        {p("0.0001"), "0.0001", "1E-4"},
+        {p("0.00012345"), "0.00012345", "1.2345E-4"},
+        {p("0.0009999999999999995"), "0.001", "9.999999999999995E-4"},
+        {p("1.5E-5"), "1.5E-5", "1.5E-5"},
+        {p("12345678901234567890"), "1.23456789012346E19", "1.2345678901234568E19"},
+        {p("1E100"), "1E100", "1E100"},
+        {p("1E-100"), "1E-100", "1E-100"},
+        {p("1.234567890123454999"), "1.23456789012346", "1.234567890123455E0"},
+        {p("1.00000000000000004999"), "1", "1.0000000000000001E0"},
+        {10, "10", "1E1"},
+        {p("99999999999999999"), "1E17", "9.9999999999999999E16"},
+        {p("999999999999999999"), "1E18", "1E18"},
+        {p("1.1E4932"), "1.1E4932", "1.1E4932"},
+        {123.456L, "123.456", "1.23456E2"},
+        {p("-0.001"), "-0.001", "-1E-3"},
+        {LDBL_MIN, "3.36210314311209E-4932", "3.3621031431120935E-4932"},
+        {LDBL_MAX, "1.18973149535723E4932", "1.1897314953572318E4932"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatGeneral(c.value), c.general) << Bits(c.value);
+        EXPECT_EQ(FormatExponent(c.value), c.exponent) << Bits(c.value);
+    }
+}
+
+TEST(FormatForms, SpecialValuesAndDecimalMark) {
+    const Extended inf = HUGE_VALL;
+    const Extended nan = std::nanl("");
+    for (Extended v : {inf, -inf, nan, -nan}) {
+        EXPECT_EQ(FormatGeneral(v), std::isnan(v) ? "NAN" : "INF");
+        EXPECT_EQ(FormatExponent(v), std::isnan(v) ? "NAN" : "INF");
+    }
+    EXPECT_EQ(FormatGeneral(0.5L, ','), "0,5");
+    EXPECT_EQ(FormatGeneral(ParseFloat("1609.344", '.'), ','), "1609,344");
+    EXPECT_EQ(FormatExponent(0.5L, ','), "5E-1");
+    EXPECT_EQ(FormatExponent(ParseFloat("1609.344", '.'), ','), "1,609344E3");
+    EXPECT_EQ(FormatGeneral(ParseFloat("1.5E-5", '.'), ','), "1,5E-5");
+}
+
+TEST(ToDecimalDigits, EighteenDigitStringAndScale) {
+    const struct {
+        const char* text;
+        int precision;
+        const char* digits;
+        int scale;
+    } cases[] = {
+        {"0.0254", 18, "254", -1},
+        {"2.5", 18, "25", 1},
+        {"123456789012345678", 18, "123456789012345678", 18},
+        {"123456789012345678", 15, "123456789012346", 18},
+        {"999999999999999999", 17, "1", 19},                // carry out of the first digit
+        {"1.234567890123454999", 15, "123456789012346", 1}, // half up on the string
+        {"1.00000000000000004999", 17, "10000000000000001", 1},
+        {"1E-4931", 18, "1", -4930},
+        {"1E4932", 18, "1", 4933},
+    };
+    for (const auto& c : cases) {
+        const TDecimalDigits r = ToDecimalDigits(ParseFloat(c.text, '.'), c.precision);
+        EXPECT_EQ(r.DigitString, c.digits) << c.text;
+        EXPECT_EQ(r.Scale, c.scale) << c.text;
+        EXPECT_FALSE(r.IsNegative);
+    }
+    const TDecimalDigits negative = ToDecimalDigits(-2.5L, 15);
+    EXPECT_TRUE(negative.IsNegative);
+    const TDecimalDigits zero = ToDecimalDigits(-0.0L, 15);
+    EXPECT_FALSE(zero.IsNegative);
+    EXPECT_EQ(zero.DigitString, "");
+    EXPECT_EQ(zero.Scale, 0);
+}
+
+TEST(ToDecimalDigits, AgreesWithCorrectRoundingAcrossTheRange) {
+    // The table-based scaling rounds up to four times, so its 18-digit string
+    // may differ from the correctly rounded one by a unit in the last place,
+    // never more; a wrong table entry or exponent estimate breaks this.
+    std::mt19937_64 rng(7);
+    for (int i = 0; i < 30000; ++i) {
+        Extended v;
+        const std::uint64_t mantissa = rng() | 0x8000000000000000ull;
+        const auto exponentField = static_cast<std::uint16_t>(1 + rng() % 32766);
+        std::memcpy(&v, &mantissa, 8);
+        std::memcpy(reinterpret_cast<unsigned char*>(&v) + 8, &exponentField, 2);
+        const TDecimalDigits r = ToDecimalDigits(v, 18);
+        char exact[40];
+        std::snprintf(exact, sizeof exact, "%.17Le", v); // d.ddddddddddddddddde+X
+        std::string exactDigits = std::string(1, exact[0]) + std::string(exact + 2, 17);
+        const int exactScale = std::atoi(std::strchr(exact, 'e') + 1) + 1;
+        std::string got = r.DigitString;
+        got.resize(18, '0');
+        long double diff;
+        if (r.Scale == exactScale) {
+            diff = std::fabs(std::strtold(got.c_str(), nullptr) -
+                             std::strtold(exactDigits.c_str(), nullptr));
+        } else {
+            // Across a decade boundary: 999...9 against 100...0 one decade up.
+            ASSERT_EQ(std::abs(r.Scale - exactScale), 1) << Bits(v);
+            diff = r.Scale > exactScale ? 1e18L - std::strtold(exactDigits.c_str(), nullptr)
+                                        : 1e18L - std::strtold(got.c_str(), nullptr);
+        }
+        ASSERT_LE(diff, 1) << Bits(v) << " got " << got << "E" << r.Scale << " exact " << exact;
+    }
+}
+
+TEST(ScaleByPowerOfTen, TablesAreTheNearestPowers) {
+    // Powers that use a single table entry give the nearest power itself.
+    for (int n = 0; n <= 4608; ++n) {
+        const bool single = n < 32 || (n % 32 == 0 && n < 512) || n % 512 == 0;
+        if (!single) continue;
+        const std::string text = "1e" + std::to_string(n);
+        EXPECT_TRUE(SameBits(ScaleByPowerOfTen(1, n), Nearest(text.c_str()))) << text;
+        EXPECT_TRUE(SameBits(ScaleByPowerOfTen(1, -n), 1 / Nearest(text.c_str()))) << text;
+    }
+    // Composite powers multiply low, then middle, then high, each rounded.
+    const Extended composite = ScaleByPowerOfTen(3, 1234); // 1234 = 18 + 32 * 6 + 512 * 2
+    EXPECT_TRUE(SameBits(composite, 3 * Nearest("1e18") * Nearest("1e192") * Nearest("1e1024")));
+    EXPECT_EQ(ScaleByPowerOfTen(5, 0), 5);
+    EXPECT_EQ(ScaleByPowerOfTen(1, -5120), 0);
+    EXPECT_GT(ScaleByPowerOfTen(1, -5119), -1); // no fault on the way down
+}
+
+// ---------------------------------------------------------------- locale
+
+namespace {
+
+// Compiles a locale into a private folder, so the test needs no locale
+// installed system-wide. Empty when the machine cannot build it.
+std::string BuildLocale(const std::string& source, const std::string& name) {
+    const auto dir = std::filesystem::temp_directory_path() / "zorvik-locales";
+    std::filesystem::create_directories(dir);
+    const auto target = dir / name;
+    if (!std::filesystem::exists(target / "LC_NUMERIC")) {
+        const std::string cmd =
+            "localedef -i " + source + " -f UTF-8 '" + target.string() + "' >/dev/null 2>&1";
+        if (std::system(cmd.c_str()) != 0 && !std::filesystem::exists(target / "LC_NUMERIC"))
+            return "";
+    }
+    setenv("LOCPATH", dir.c_str(), 1);
+    return target.string();
+}
+
+} // namespace
+
+TEST(NumberSettings, DecimalMarkOfTheUsersLocale) {
+    EXPECT_EQ(DecimalMarkOfLocale("C"), '.');
+    EXPECT_EQ(DecimalMarkOfLocale("no_such_locale"), '.');
+    const std::string german = BuildLocale("de_DE", "de_DE.UTF-8");
+    const std::string pashto = BuildLocale("ps_AF", "ps_AF.UTF-8");
+    if (german.empty() || pashto.empty()) GTEST_SKIP() << "localedef cannot build test locales";
+
+    EXPECT_EQ(DecimalMarkOfLocale("de_DE.UTF-8"), ',');
+    // A separator of more than one byte ("٫" in UTF-8) falls back to '.'.
+    EXPECT_EQ(DecimalMarkOfLocale("ps_AF.UTF-8"), '.');
+
+    const char* oldAll = std::getenv("LC_ALL");
+    const std::string saved = oldAll ? oldAll : "";
+    unsetenv("LC_ALL");
+    setenv("LC_NUMERIC", "de_DE.UTF-8", 1);
+    setenv("LANG", "C", 1);
+    LoadNumberSettings();
+    EXPECT_EQ(DecimalMark, ',');
+    EXPECT_EQ(FormatGeneral(0.5L), "0,5");
+    EXPECT_EQ(ParseFloat("1,5"), 1.5L);
+    // LC_ALL overrides LC_NUMERIC.
+    setenv("LC_ALL", "C", 1);
+    LoadNumberSettings();
+    EXPECT_EQ(DecimalMark, '.');
+    // The process's own locale is untouched.
+    EXPECT_STREQ(std::localeconv()->decimal_point, ".");
+    if (oldAll)
+        setenv("LC_ALL", saved.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
+    unsetenv("LC_NUMERIC");
+    DecimalMark = '.';
+}
