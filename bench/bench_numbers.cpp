@@ -31,9 +31,11 @@ const std::vector<std::string>& Texts() {
 const std::vector<Extended>& Values() {
     static const std::vector<Extended> values = [] {
         std::vector<Extended> v;
-        for (const auto& t : Texts()) v.push_back(ParseFloat(t, '.'));
+        for (const auto& t : Texts())
+            v.push_back(ParseFloat(t, '.'));
         // Quotients like the factors the window shows.
-        for (std::size_t i = 0; i + 1 < v.size() && i < 64; ++i) v.push_back(v[i] / v[i + 1]);
+        for (std::size_t i = 0; i + 1 < v.size() && i < 64; ++i)
+            v.push_back(v[i] / v[i + 1]);
         return v;
     }();
     return values;
@@ -42,21 +44,24 @@ const std::vector<Extended>& Values() {
 void BM_ParseFloat(benchmark::State& state) {
     const auto& texts = Texts();
     for (auto _ : state)
-        for (const auto& t : texts) benchmark::DoNotOptimize(ParseFloat(t, '.'));
+        for (const auto& t : texts)
+            benchmark::DoNotOptimize(ParseFloat(t, '.'));
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * texts.size()));
 }
 
 void BM_strtold(benchmark::State& state) {
     const auto& texts = Texts();
     for (auto _ : state)
-        for (const auto& t : texts) benchmark::DoNotOptimize(std::strtold(t.c_str(), nullptr));
+        for (const auto& t : texts)
+            benchmark::DoNotOptimize(std::strtold(t.c_str(), nullptr));
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * texts.size()));
 }
 
 void BM_FormatGeneral(benchmark::State& state) {
     const auto& values = Values();
     for (auto _ : state)
-        for (Extended v : values) benchmark::DoNotOptimize(FormatGeneral(v, '.'));
+        for (Extended v : values)
+            benchmark::DoNotOptimize(FormatGeneral(v, '.'));
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * values.size()));
 }
 
@@ -74,7 +79,8 @@ void BM_snprintf_15Lg(benchmark::State& state) {
 void BM_FormatExponent(benchmark::State& state) {
     const auto& values = Values();
     for (auto _ : state)
-        for (Extended v : values) benchmark::DoNotOptimize(FormatExponent(v, '.'));
+        for (Extended v : values)
+            benchmark::DoNotOptimize(FormatExponent(v, '.'));
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * values.size()));
 }
 
@@ -91,7 +97,11 @@ void BM_snprintf_16Le(benchmark::State& state) {
 
 void BM_CatalogueLoad(benchmark::State& state) {
     for (auto _ : state) {
+        // The program loads once into zeroed tables; putting them back is not
+        // part of the load.
+        state.PauseTiming();
         ConvTbl3::ResetCatalogue();
+        state.ResumeTiming();
         ConvTbl3::LoadUnitSources();
         ConvTbl3::BuildUnitClasses();
         benchmark::DoNotOptimize(ConvTbl3::UnitCount);

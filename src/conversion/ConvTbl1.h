@@ -78,6 +78,7 @@ public:
 
 private:
     void RunClassCommand(const TClassCommand& command);
+    void ChooseUnit(int selected, Extended& factor, int (IConversionView::*otherSelected)() const);
     std::string FormatNumber(Extended value) const;
 
     IConversionView& view_;

@@ -93,9 +93,6 @@ constexpr std::array<Extended, 10> kHighPowers = {
 
 constexpr int kScaleLimit = 5120; // 10^5120 is beyond the extended range
 
-constexpr Extended kTenTo17 = 1e17L;
-constexpr Extended kTenTo18 = 1e18L;
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -115,11 +112,11 @@ int HexDigitValue(char c) {
     throw EConvertError(FormatMessage(SInvalidFloat, std::string(text)));
 }
 
-std::uint16_t ExponentField(Extended v) {
+// Bytes 8..9 of the x87 format: the sign bit and the 15-bit biased exponent.
+std::uint16_t SignAndExponent(Extended v) {
     std::uint16_t top;
-    // Bytes 8..9 of the x87 format: sign bit and 15-bit biased exponent.
     std::memcpy(&top, reinterpret_cast<const unsigned char*>(&v) + 8, sizeof top);
-    return static_cast<std::uint16_t>(top & 0x7FFF);
+    return top;
 }
 
 char* AppendUnsigned(char* out, unsigned value) {
@@ -141,15 +138,42 @@ char* AppendExponent(char* out, int exponent) {
     return AppendUnsigned(out, static_cast<unsigned>(exponent < 0 ? -exponent : exponent));
 }
 
+// The mantissa of ParseFloat, digit by digit.
+class Accumulator {
+public:
+    void Add(int digit) {
+        if (exact_) {
+            if (whole_ <= kExactLimit) {
+                whole_ = whole_ * 10 + static_cast<unsigned>(digit);
+                return;
+            }
+            exact_ = false;
+            a_ = static_cast<Extended>(whole_);
+        }
+        a_ = a_ * 10;
+        a_ = a_ + static_cast<Extended>(digit);
+    }
+    Extended Value() const { return exact_ ? static_cast<Extended>(whole_) : a_; }
+
+private:
+    // whole_ * 10 + 9 stays below 2^64.
+    static constexpr std::uint64_t kExactLimit = (UINT64_MAX - 9) / 10;
+    std::uint64_t whole_ = 0;
+    Extended a_ = 0;
+    bool exact_ = true;
+};
+
+// "INF" or "NAN" for the values with an all-ones exponent, else null. Read
+// from the bits: the FPU's own classification is slow on this path.
 const char* SpecialText(Extended v) {
-    if (std::isnan(v)) return "NAN";
-    if (std::isinf(v)) return "INF";
-    return nullptr;
+    if ((SignAndExponent(v) & 0x7FFF) != 0x7FFF) return nullptr;
+    std::uint64_t significand;
+    std::memcpy(&significand, &v, sizeof significand);
+    return significand == 0x8000000000000000ull ? "INF" : "NAN";
 }
 
-} // namespace
-
-Extended ScaleByPowerOfTen(Extended x, int n) {
+// The one scaling of every number text, kept inline on the hot paths.
+inline Extended Scale(Extended x, int n) {
     if (n == 0) return x;
     if (n > 0) {
         if (n >= kScaleLimit) return x == 0 ? x : x * kHighPowers[9] * kHighPowers[9];
@@ -166,6 +190,12 @@ Extended ScaleByPowerOfTen(Extended x, int n) {
     if (m % 16 != 0) x /= kMiddlePowers[static_cast<std::size_t>(m % 16)];
     if (m / 16 != 0) x /= kHighPowers[static_cast<std::size_t>(m / 16)];
     return x;
+}
+
+} // namespace
+
+Extended ScaleByPowerOfTen(Extended x, int n) {
+    return Scale(x, n);
 }
 
 std::int32_t ParseInt(std::string_view text) {
@@ -216,11 +246,14 @@ Extended ParseFloat(std::string_view text, char decimalMark) {
         ++i;
     }
 
-    Extended a = 0;
+    // Every digit goes through "A = A * 10; A = A + d", each step rounded.
+    // While A stays below 2^64 both steps are exact in a 64-bit significand,
+    // so a 64-bit integer gives the same bits faster; the extended steps take
+    // over once it would not.
+    Accumulator acc;
     bool consumed = false;
     for (; i < len && IsDigit(text[i]); ++i) {
-        a = a * 10;
-        a = a + static_cast<Extended>(text[i] - '0');
+        acc.Add(text[i] - '0');
         consumed = true;
     }
     long long fractionDigits = 0;
@@ -228,12 +261,12 @@ Extended ParseFloat(std::string_view text, char decimalMark) {
         ++i;
         consumed = true;
         for (; i < len && IsDigit(text[i]); ++i) {
-            a = a * 10;
-            a = a + static_cast<Extended>(text[i] - '0');
+            acc.Add(text[i] - '0');
             ++fractionDigits;
         }
     }
     if (!consumed) RejectFloat(text);
+    Extended a = acc.Value();
 
     long long exponent = 0;
     if (i < len && (text[i] == 'E' || text[i] == 'e')) {
@@ -258,43 +291,81 @@ Extended ParseFloat(std::string_view text, char decimalMark) {
 
     const long long n = exponent - fractionDigits;
     const int scale = n < -kScaleLimit ? -kScaleLimit : static_cast<int>(n);
-    a = ScaleByPowerOfTen(a, scale);
+    a = Scale(a, scale);
     if (std::isinf(a)) RejectFloat(text);
     return negative ? -a : a;
 }
 
-TDecimalDigits ToDecimalDigits(Extended value, int precision) {
-    TDecimalDigits result;
-    const std::uint16_t field = ExponentField(value);
-    if (field == 0 || field == 0x7FFF) return result;
+namespace {
+
+// ToDecimalDigits without the heap: digits land in a fixed buffer.
+struct RawDigits {
+    char Digits[18];
+    int Count = 0; // 0: the value shows as zero
+    int Scale = 0;
+    bool IsNegative = false;
+};
+
+// Rounds to the nearest integer, ties to even (the FPU's rounding mode),
+// without switching the FPU's control word as a C++ conversion would.
+inline long long RoundToInt64(Extended x) {
+    long long r;
+    __asm__("fistpll %0" : "=m"(r) : "t"(x) : "st");
+    return r;
+}
+
+void WriteNineDigits(std::uint32_t n, char* out) {
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
+                                     "25262728293031323334353637383940414243444546474849"
+                                     "50515253545556575859606162636465666768697071727374"
+                                     "75767778798081828384858687888990919293949596979899";
+    for (int k = 7; k >= 1; k -= 2) {
+        const std::uint32_t pair = n % 100;
+        n /= 100;
+        std::memcpy(out + k, kPairs + 2 * pair, 2);
+    }
+    out[0] = static_cast<char>('0' + n);
+}
+
+void ToRawDigits(Extended value, int precision, RawDigits& r) {
+    const std::uint16_t top = SignAndExponent(value);
+    const auto field = static_cast<std::uint16_t>(top & 0x7FFF);
+    if (field == 0 || field == 0x7FFF) return;
 
     const int e2 = static_cast<int>(field) - 16383;
     // floor(e2 * log10(2)) + 1, from a slight underestimate of log10(2); the
     // arithmetic shift floors towards minus infinity.
     int e = ((e2 * 19728) >> 16) + 1;
     const Extended magnitude = std::fabs(value);
-    Extended n;
+    constexpr long long kWhole17 = 100000000000000000LL;
+    constexpr long long kWhole18 = 1000000000000000000LL;
+    constexpr Extended kTwoTo63 = 0x1p63L; // from here on every value is an integer
+    long long whole;
     for (;;) {
-        n = std::rint(ScaleByPowerOfTen(magnitude, 18 - e));
-        if (n >= kTenTo18) {
-            n = n / 10;
+        // N = the scaled value rounded to an integer; if N >= 10^18 it becomes
+        // N / 10 rounded (and again to an integer), the estimate one higher.
+        const Extended scaled = Scale(magnitude, 18 - e);
+        if (scaled >= kTwoTo63) {
+            whole = RoundToInt64(scaled / 10);
             ++e;
+            break;
         }
-        if (n >= kTenTo17) break;
+        whole = RoundToInt64(scaled);
+        if (whole >= kWhole18) {
+            whole = RoundToInt64(static_cast<Extended>(whole) / 10);
+            ++e;
+            break;
+        }
+        if (whole >= kWhole17) break;
         --e;
     }
-    n = std::rint(n);
-    if (n >= kTenTo18) { // only if the division above rounded up to 10^18
-        n = kTenTo17;
+    if (whole >= kWhole18) { // only if the division above rounded up to 10^18
+        whole = kWhole17;
         ++e;
     }
-
-    char digits[18];
-    auto whole = static_cast<unsigned long long>(n);
-    for (int k = 17; k >= 0; --k) {
-        digits[k] = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    }
+    char* const digits = r.Digits;
+    WriteNineDigits(static_cast<std::uint32_t>(whole / 1000000000), digits);
+    WriteNineDigits(static_cast<std::uint32_t>(whole % 1000000000), digits + 9);
 
     int count = precision < 18 ? precision : 18;
     if (count < 18 && digits[count] >= '5') {
@@ -313,17 +384,29 @@ TDecimalDigits ToDecimalDigits(Extended value, int precision) {
     while (count > 0 && digits[count - 1] == '0')
         --count;
 
-    result.Scale = static_cast<std::int16_t>(e);
-    result.IsNegative = std::signbit(value) && count > 0;
-    result.DigitString.assign(digits, static_cast<std::size_t>(count));
+    r.Count = count;
+    r.Scale = e;
+    r.IsNegative = (top & 0x8000) != 0 && count > 0;
+}
+
+} // namespace
+
+TDecimalDigits ToDecimalDigits(Extended value, int precision) {
+    RawDigits raw;
+    ToRawDigits(value, precision, raw);
+    TDecimalDigits result;
+    result.Scale = static_cast<std::int16_t>(raw.Scale);
+    result.IsNegative = raw.IsNegative;
+    result.DigitString.assign(raw.Digits, static_cast<std::size_t>(raw.Count));
     return result;
 }
 
 std::string FormatGeneral(Extended value, char decimalMark) {
     if (const char* special = SpecialText(value)) return special;
-    const TDecimalDigits r = ToDecimalDigits(value, 15);
-    const std::string& d = r.DigitString;
-    const int n = static_cast<int>(d.size());
+    RawDigits r;
+    ToRawDigits(value, 15, r);
+    const char* const d = r.Digits;
+    const int n = r.Count;
     if (n == 0) return "0";
 
     char buffer[48];
@@ -335,16 +418,16 @@ std::string FormatGeneral(Extended value, char decimalMark) {
         if (n > 1) {
             *out++ = decimalMark;
             for (int k = 1; k < n; ++k)
-                *out++ = d[static_cast<std::size_t>(k)];
+                *out++ = d[k];
         }
         out = AppendExponent(out, e - 1);
     } else if (e >= 1) {
         for (int k = 0; k < e; ++k)
-            *out++ = k < n ? d[static_cast<std::size_t>(k)] : '0';
+            *out++ = k < n ? d[k] : '0';
         if (n > e) {
             *out++ = decimalMark;
             for (int k = e; k < n; ++k)
-                *out++ = d[static_cast<std::size_t>(k)];
+                *out++ = d[k];
         }
     } else {
         *out++ = '0';
@@ -352,16 +435,17 @@ std::string FormatGeneral(Extended value, char decimalMark) {
         for (int k = 0; k < -e; ++k)
             *out++ = '0';
         for (int k = 0; k < n; ++k)
-            *out++ = d[static_cast<std::size_t>(k)];
+            *out++ = d[k];
     }
     return std::string(buffer, out);
 }
 
 std::string FormatExponent(Extended value, char decimalMark) {
     if (const char* special = SpecialText(value)) return special;
-    const TDecimalDigits r = ToDecimalDigits(value, 17);
-    const std::string& d = r.DigitString;
-    const int n = static_cast<int>(d.size());
+    RawDigits r;
+    ToRawDigits(value, 17, r);
+    const char* const d = r.Digits;
+    const int n = r.Count;
     if (n == 0) return "0E0";
 
     char buffer[48];
@@ -371,7 +455,7 @@ std::string FormatExponent(Extended value, char decimalMark) {
     if (n > 1) {
         *out++ = decimalMark;
         for (int k = 1; k < n; ++k)
-            *out++ = d[static_cast<std::size_t>(k)];
+            *out++ = d[k];
     }
     out = AppendExponent(out, r.Scale - 1);
     return std::string(buffer, out);

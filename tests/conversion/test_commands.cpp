@@ -1,0 +1,330 @@
+// The conversion commands against a fake window: what they write, what they
+// raise, and what they leave alone.
+#include "ConvTbl1.h"
+#include "ErrorOf.h"
+#include "FakeUnitList.h"
+#include "FixtureCatalogue.h"
+#include "NumberForms.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zorvik {
+namespace {
+
+using namespace ConvTbl1;
+using testing::ErrorOf;
+using testing::FakeUnitList;
+
+// Records every write; an unwritten text stays std::nullopt so that "left as
+// it was" can be told from "written with the same text".
+class FakeView : public IConversionView {
+public:
+    FakeView(FakeUnitList& source, FakeUnitList& destination)
+        : source_(source), destination_(destination) {}
+    int SourceSelectedIndex() const override { return source_.Selected; }
+    int DestinationSelectedIndex() const override { return destination_.Selected; }
+    void SetFactorText(const std::string& text) override { FactorText = text; }
+    std::string InputText() const override { return Input; }
+    void SetResultText(const std::string& text) override { ResultText = text; }
+    void SetClassCaption(const std::string& caption) override { Caption = caption; }
+    bool FEChecked() const override { return FE; }
+    void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+
+    std::optional<std::string> FactorText, ResultText, Caption;
+    std::string Input = "1.0";
+    bool FE = false;
+    std::vector<std::string> Messages;
+
+private:
+    FakeUnitList& source_;
+    FakeUnitList& destination_;
+};
+
+class Commands : public ::testing::Test {
+public:
+    void SetUp() override {
+        ConvTbl3::ResetCatalogue();
+        ResetConversionState();
+        commands.FormCreate();
+    }
+    void TearDown() override {
+        ConvTbl3::SetStringLoader({});
+        ConvTbl3::ResetCatalogue();
+        ResetConversionState();
+        DecimalMark = '.';
+    }
+
+    // The user picks the unit named `name` in a list, as a click or a key does.
+    void Pick(FakeUnitList& list, const std::string& name, void (TConversionCommands::*click)()) {
+        const auto it = std::find(list.Items.begin(), list.Items.end(), name);
+        ASSERT_NE(it, list.Items.end()) << name;
+        list.Selected = static_cast<int>(it - list.Items.begin());
+        (commands.*click)();
+    }
+    void ChooseInchToMilimeter() {
+        commands.Length1Click();
+        PickSource("inch");
+        PickDestination("milimeter");
+    }
+    void PickSource(const std::string& name) {
+        Pick(source, name, &TConversionCommands::lboxSourceItemClick);
+    }
+    void PickDestination(const std::string& name) {
+        Pick(destination, name, &TConversionCommands::lboxDestinationItemClick);
+    }
+    // The user toggles F-E: the box takes its new state, then the command runs.
+    void ToggleFE() {
+        view.FE = !view.FE;
+        commands.cboxFEClick();
+    }
+
+    FakeUnitList source, destination;
+    FakeView view{source, destination};
+    TConversionCommands commands{view, source, destination};
+};
+
+struct Conversion {
+    TCommand classCommand;
+    const char* from;
+    const char* to;
+    const char* general;
+    const char* exponent;
+};
+
+const Conversion kConversions[] = {
+    {&TConversionCommands::Length1Click, "inch", "milimeter", "25.4", "2.54E1"},
+    {&TConversionCommands::Length1Click, "foot", "inch", "12", "1.2E1"},
+    {&TConversionCommands::Length1Click, "milimeter", "inch", "0.0393700787401575",
+     "3.937007874015748E-2"},
+    {&TConversionCommands::Mass1Click, "kilogram", "\xEA\xB7\xBC", "1.66666666666667",
+     "1.6666666666666667E0"}, // 근
+    {&TConversionCommands::Length1Click, "light year", "angstrom", "9.46055E25", "9.46055E25"},
+    {&TConversionCommands::Length1Click, "inch", "inch", "1", "1E0"},
+    // The two corrected factors.
+    {&TConversionCommands::Force1Click, "newton", "dyne", "100000", "1E5"},
+    {&TConversionCommands::Area1Click, "\xEC\xA0\x95\xEB\xB3\xB4", "\xEB\x8B\xA8\xEB\xB3\xB4", "10",
+     "1E1"}, // 정보 -> 단보
+};
+
+TEST_F(Commands, FactorAndResultInBothFormsAndBothOrders) {
+    for (const auto& c : kConversions) {
+        for (const bool sourceFirst : {true, false}) {
+            for (const bool fe : {false, true}) {
+                SCOPED_TRACE(std::string(c.from) + " -> " + c.to +
+                             (sourceFirst ? "" : " reversed") + (fe ? " F-E" : ""));
+                ResetConversionState();
+                view.FE = fe;
+                (commands.*c.classCommand)();
+                view.FactorText.reset();
+                if (sourceFirst) {
+                    PickSource(c.from);
+                    EXPECT_FALSE(view.FactorText); // no destination yet
+                    PickDestination(c.to);
+                } else {
+                    PickDestination(c.to);
+                    EXPECT_FALSE(view.FactorText);
+                    PickSource(c.from);
+                }
+                const char* expected = fe ? c.exponent : c.general;
+                EXPECT_EQ(view.FactorText, expected);
+                view.Input = "1.0";
+                commands.btnCalcClick();
+                EXPECT_EQ(view.ResultText, expected);
+            }
+        }
+    }
+}
+
+TEST_F(Commands, CalcMultipliesTheInput) {
+    ChooseInchToMilimeter();
+    view.Input = "2.5";
+    commands.btnCalcClick();
+    EXPECT_EQ(view.ResultText, "63.5");
+    view.FE = true;
+    commands.btnCalcClick();
+    EXPECT_EQ(view.ResultText, "6.35E1");
+}
+
+TEST_F(Commands, FEBeforeAnyDestinationAsksForOne) {
+    commands.Length1Click();
+    PickSource("inch");
+    ToggleFE();
+    ToggleFE();
+    EXPECT_EQ(view.Messages, (std::vector<std::string>{"Select Item !", "Select Item !"}));
+    EXPECT_FALSE(view.FE); // the box keeps each new state
+    EXPECT_FALSE(view.FactorText);
+    EXPECT_FALSE(view.ResultText);
+}
+
+TEST_F(Commands, FERewritesFactorThenRunsCalc) {
+    ChooseInchToMilimeter();
+    ToggleFE();
+    EXPECT_EQ(view.FactorText, "2.54E1");
+    EXPECT_EQ(view.ResultText, "2.54E1");
+    ToggleFE();
+    EXPECT_EQ(view.FactorText, "25.4");
+    EXPECT_EQ(view.ResultText, "25.4");
+    EXPECT_TRUE(view.Messages.empty());
+}
+
+TEST_F(Commands, FEKeepsTheRewrittenFactorWhenItsCalcFails) {
+    ChooseInchToMilimeter();
+    view.Input = "abc";
+    view.ResultText = "before";
+    view.FE = true;
+    EXPECT_EQ(ErrorOf([&] { commands.cboxFEClick(); }),
+              "'abc' is not a valid floating point value");
+    EXPECT_EQ(view.FactorText, "2.54E1");
+    EXPECT_EQ(view.ResultText, "before");
+}
+
+TEST_F(Commands, CalcFailuresLeaveTheResult) {
+    struct Case {
+        const char* name;
+        std::function<void(Commands&)> setUp;
+        const char* input;
+        const char* error;
+    } cases[] = {
+        {"right after start", [](Commands&) {}, "1.0", "Invalid floating point operation"},
+        {"source only", [](Commands& t) { t.PickSource("inch"); }, "1.0",
+         "Floating point division by zero"},
+        // The input is parsed before the factors are divided.
+        {"bad input, no units", [](Commands&) {}, "abc",
+         "'abc' is not a valid floating point value"},
+        {"decimal comma under '.'", [](Commands& t) { t.ChooseInchToMilimeter(); }, "2,5",
+         "'2,5' is not a valid floating point value"},
+        {"product past the range", [](Commands& t) { t.ChooseInchToMilimeter(); }, "1E4931",
+         "Floating point overflow"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetConversionState();
+        commands.Length1Click();
+        c.setUp(*this);
+        view.Input = c.input;
+        view.ResultText = "Result";
+        EXPECT_EQ(ErrorOf([&] { commands.btnCalcClick(); }), c.error);
+        EXPECT_EQ(view.ResultText, "Result");
+    }
+}
+
+TEST_F(Commands, DestinationOnlyGivesZero) {
+    commands.Length1Click();
+    PickDestination("inch");
+    EXPECT_FALSE(view.FactorText);
+    commands.btnCalcClick();
+    EXPECT_EQ(view.ResultText, "0");
+    ToggleFE();
+    EXPECT_EQ(view.FactorText, "0E0");
+    EXPECT_EQ(view.ResultText, "0E0");
+}
+
+TEST_F(Commands, ClassChangeKeepsTheFactors) {
+    ChooseInchToMilimeter();
+    view.ResultText.reset();
+    commands.Area1Click();
+    EXPECT_EQ(source.Items.size(), 16u);
+    EXPECT_EQ(source.Items.front(), "meter ^ 2");
+    EXPECT_EQ(destination.Items, source.Items);
+    EXPECT_EQ(source.Selected, -1);
+    EXPECT_EQ(destination.Selected, -1);
+    EXPECT_EQ(view.FactorText, "25.4");
+    EXPECT_FALSE(view.ResultText);
+    commands.btnCalcClick();
+    EXPECT_EQ(view.ResultText, "25.4");
+    // A new source in the new class divides by the old class's destination.
+    PickSource("inch ^ 2");
+    EXPECT_EQ(view.FactorText, "25.4"); // destination list has no selection: no write
+    commands.btnCalcClick();
+    EXPECT_EQ(view.ResultText, "0.64516");
+}
+
+TEST_F(Commands, SourceChoiceCopiesTheUnitsFactorExactly) {
+    commands.Length1Click();
+    PickSource("mil");
+    EXPECT_EQ(SourceFactor, ConvTbl3::UnitSources[11].Factor);
+    EXPECT_EQ(DestinationFactor, 0);
+    PickDestination("micron");
+    EXPECT_EQ(DestinationFactor, ConvTbl3::UnitSources[10].Factor);
+}
+
+TEST_F(Commands, ListCommandWithoutSelectionDoesNothing) {
+    ChooseInchToMilimeter();
+    const Extended before = SourceFactor;
+    view.FactorText.reset();
+    source.Selected = -1;
+    commands.lboxSourceItemClick();
+    destination.Selected = -1;
+    commands.lboxDestinationItemClick();
+    EXPECT_EQ(SourceFactor, before);
+    EXPECT_FALSE(view.FactorText);
+}
+
+TEST_F(Commands, InputUsesTheUsersDecimalMark) {
+    ChooseInchToMilimeter();
+    DecimalMark = ',';
+    view.Input = "2,5";
+    commands.btnCalcClick();
+    EXPECT_EQ(view.ResultText, "63,5");
+    view.Input = "2.5";
+    EXPECT_EQ(ErrorOf([&] { commands.btnCalcClick(); }),
+              "'2.5' is not a valid floating point value");
+}
+
+TEST_F(Commands, ClassCommandsInMenuOrder) {
+    struct Expected {
+        const char* itemName;
+        int entry;
+        std::size_t units;
+    } expected[] = {
+        {"Mass1", 12, 13},         {"Length1", 1, 16},     {"Area1", 2, 16},
+        {"Volume1", 3, 23},        {"Pressure1", 17, 19},  {"Acceleration1", 4, 3},
+        {"BendingMoment1", 5, 6},  {"Energy1", 6, 13},     {"BendingMomentLength1", 7, 3},
+        {"Energyareatime1", 8, 8}, {"Force1", 9, 5},       {"ForceLength1", 10, 3},
+        {"Light1", 11, 3},         {"MassArea1", 13, 3},   {"MassTime1", 14, 4},
+        {"MassVolume1", 15, 9},    {"Power1", 16, 13},     {"Time1", 18, 6},
+        {"Velocity1", 19, 10},     {"VolumeTime1", 20, 7},
+    };
+    ASSERT_EQ(ClassCommands.size(), std::size(expected));
+    ChooseInchToMilimeter();
+    for (std::size_t i = 0; i < ClassCommands.size(); ++i) {
+        const TClassCommand& row = ClassCommands[i];
+        SCOPED_TRACE(row.ItemName);
+        EXPECT_STREQ(row.ItemName, expected[i].itemName);
+        EXPECT_EQ(std::string(" Conversion Item : ") + row.MenuCaption + " ", row.GroupCaption);
+        source.Selected = 0;
+        (commands.*row.Handler)();
+        EXPECT_EQ(view.Caption, row.GroupCaption);
+        EXPECT_EQ(SelectedTag, row.Tag);
+        EXPECT_EQ(ConvTbl3::CurrentClass, expected[i].entry);
+        EXPECT_EQ(source.Items.size(), expected[i].units);
+        EXPECT_EQ(source.Selected, -1);
+    }
+    EXPECT_EQ(view.FactorText, "25.4"); // no class command touched it
+}
+
+TEST_F(Commands, PressureCaptionKeepsItsDoubledAmpersand) {
+    commands.Pressure1Click();
+    // The window shows "&&" as one "&": " Conversion Item : Pressure & Stress ".
+    EXPECT_EQ(view.Caption, " Conversion Item : Pressure && Stress ");
+    EXPECT_EQ(SelectedTag, "prs");
+}
+
+TEST_F(Commands, ClassCommandAfterAFailedLoad) {
+    ConvTbl3::ResetCatalogue();
+    testing::UseStrings(testing::MakeCatalogue("x", {}));
+    EXPECT_EQ(ErrorOf([&] { commands.FormCreate(); }), "'x' is not a valid integer value");
+    EXPECT_EQ(ErrorOf([&] { commands.Length1Click(); }), "Range check error");
+    EXPECT_EQ(view.Caption, " Conversion Item : Length ");
+    EXPECT_EQ(SelectedTag, "len");
+    EXPECT_EQ(ConvTbl3::CurrentClass, 0);
+}
+
+} // namespace
+} // namespace zorvik
