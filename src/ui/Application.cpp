@@ -1,0 +1,155 @@
+// The application object: title, icon, the one command dispatcher with its
+// error box, the simple message box, and the main window's life.
+#include "Application.h"
+
+#include "Errors.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFont>
+#include <QMessageBox>
+#include <QThread>
+#include <QWindowStateChangeEvent>
+
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+#include <typeinfo>
+
+namespace zorvik {
+
+namespace {
+
+TApplication* theApplication = nullptr;
+
+// The name of an error's class, for the start-up error box.
+QString ClassNameOf(const std::exception& e) {
+    if (auto* own = dynamic_cast<const Exception*>(&e))
+        return QString::fromLatin1(own->ClassName());
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status), std::free);
+    return QString::fromLatin1(status == 0 && name ? name.get() : typeid(e).name());
+}
+
+} // namespace
+
+TApplication::TApplication() {
+    theApplication = this;
+    // The design's faces are Windows fonts; Debian's metric-compatible ones
+    // keep every caption the width it was laid out for. fontconfig maps Arial
+    // and Courier New itself; nothing maps "MS Sans Serif" usably.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+    QApplication::setWindowIcon(Icon());
+}
+
+TApplication::~TApplication() {
+    if (theApplication == this) theApplication = nullptr;
+}
+
+TApplication& Application() {
+    return *theApplication;
+}
+
+QString TApplication::TitleOf(const QString& programPath) {
+    QString name = QFileInfo(programPath).fileName();
+    name = name.left(name.indexOf(QLatin1Char('.'))); // left(-1) keeps it whole
+    if (name.isEmpty()) return name;
+    return name.left(1).toUpper() + name.mid(1).toLower();
+}
+
+QString TApplication::Title() const {
+    return TitleOf(QCoreApplication::applicationFilePath());
+}
+
+QIcon TApplication::Icon() const {
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/zorvik/zorvik-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+QWidget* TApplication::TaskbarWindow() const {
+    return mainForm_ ? mainForm_->window() : nullptr;
+}
+
+void TApplication::SetMainForm(QWidget* form) {
+    if (mainForm_) mainForm_->removeEventFilter(this);
+    mainForm_ = form;
+    if (form) form->installEventFilter(this);
+}
+
+bool TApplication::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != mainForm_) return false;
+    switch (event->type()) {
+    case QEvent::WindowStateChange: {
+        const bool was =
+            static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
+        const bool is = mainForm_->windowState() & Qt::WindowMinimized;
+        if (is && !was && OnMinimize) OnMinimize();
+        if (was && !is && OnRestore) OnRestore();
+        return false;
+    }
+    case QEvent::Close:
+        // Let the window decide first; once it has agreed to close, the
+        // program ends, whatever other windows (the About box) are open.
+        static_cast<QObject*>(mainForm_)->event(event);
+        // (Only a running loop can be ended; exit() with none would make
+        // every later modal box return at once.)
+        if (event->isAccepted() && QThread::currentThread()->loopLevel() > 0)
+            QCoreApplication::exit(0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TApplication::Run(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        ShowException(e);
+    } catch (...) {
+        ShowException(Exception("Unknown error"));
+    }
+}
+
+QString TApplication::ErrorText(const std::string& message) {
+    QString text = QString::fromStdString(message);
+    if (!text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
+    return text;
+}
+
+static QWidget* BoxParent(QWidget* mainForm) {
+    return mainForm && mainForm->isVisible() ? mainForm : nullptr;
+}
+
+void TApplication::ShowException(const std::exception& e) {
+    QMessageBox box(QMessageBox::Critical, Title(), ErrorText(e.what()), QMessageBox::Ok,
+                    BoxParent(mainForm_));
+    box.exec();
+}
+
+void TApplication::MessageBox(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, Title(), text, QMessageBox::Ok, BoxParent(mainForm_));
+    box.exec();
+}
+
+void TApplication::ShowStartupError(const std::exception& e) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Error"),
+                    QStringLiteral("Exception %1: %2").arg(ClassNameOf(e), ErrorText(e.what())),
+                    QMessageBox::Ok);
+    box.exec();
+}
+
+int TApplication::Exec() {
+    // The main window's closing ends the loop (see eventFilter); a hidden
+    // main window or an open About box must not decide it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    return QApplication::exec();
+}
+
+} // namespace zorvik

@@ -1,0 +1,56 @@
+// ConvTbl0: the splash window's design and its paint-before-wait.
+#include "ConvTbl0.h"
+
+#include "FormParts.h"
+#include "Logo.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWindow>
+
+namespace zorvik::ConvTbl0 {
+
+TfrmSplash* frmSplash = nullptr;
+
+TfrmSplash::TfrmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("frmSplash"));
+    setWindowTitle(QStringLiteral("Please Wait...."));
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(10);
+    setFont(font);
+    setFixedSize(322, 140);
+
+    pnlSplash = new TPanel(this, {TPanel::Bevel::Raised, TPanel::Bevel::Raised, 2, 1, false});
+    pnlSplash->setObjectName(QStringLiteral("pnlSplash"));
+    pnlSplash->setGeometry(rect());
+    pnlSplash->setAccessibleName(QStringLiteral("Zorvik is starting"));
+    Image2 = MakeLogo(pnlSplash, "Image2", QRect(23, 17, 82, 33));
+    lblName1 = MakeArialLabel(pnlSplash, "lblName1", QStringLiteral("Zorvik"),
+                              QRect(122, 26, 0, 19), 16, QColor(0, 0, 255), true);
+    lblName1->resize(lblName1->sizeHint().width(), 19);
+    lblVersion = MakeArialLabel(pnlSplash, "lblVersion",
+                                QStringLiteral("Version 0.8  Release 1    1998.  12.  10"),
+                                QRect(35, 66, 251, 17), 15, QColor(255, 0, 255));
+    lblPleaseWait =
+        MakeArialLabel(pnlSplash, "lblPleaseWait", QStringLiteral("Please Wait ......."),
+                       QRect(106, 96, 111, 17), 15, QColor(255, 0, 255));
+
+    move(CentredOnScreen(*this));
+}
+
+void TfrmSplash::ShowPainted() {
+    show();
+    raise();
+    // The window system must have mapped the window before a paint reaches
+    // the screen; wait for that (bounded, in case it never comes), then paint
+    // now and push everything out to the display.
+    QElapsedTimer waited;
+    waited.start();
+    while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    repaint();
+    QApplication::processEvents();
+    QGuiApplication::sync();
+}
+
+} // namespace zorvik::ConvTbl0

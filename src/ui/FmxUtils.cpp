@@ -1,0 +1,33 @@
+// FmxUtils: detached program start and the calculator lookup.
+#include "FmxUtils.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace zorvik::FmxUtils {
+
+const QStringList Calculators = {
+    QStringLiteral("gnome-calculator"),
+    QStringLiteral("kcalc"),
+    QStringLiteral("qalculate-qt"),
+    QStringLiteral("qalculate-gtk"),
+    QStringLiteral("galculator"),
+    QStringLiteral("mate-calc"),
+    QStringLiteral("xcalc"),
+};
+
+QString FindCalculator() {
+    for (const QString& name : Calculators) {
+        QString path = QStandardPaths::findExecutable(name);
+        if (!path.isEmpty()) return path;
+    }
+    return {};
+}
+
+bool LaunchFile(const QString& program, const QStringList& arguments,
+                const QString& workingDirectory) {
+    if (program.isEmpty()) return false;
+    return QProcess::startDetached(program, arguments, workingDirectory);
+}
+
+} // namespace zorvik::FmxUtils

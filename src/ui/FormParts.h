@@ -1,0 +1,41 @@
+// Small helpers the program's windows share: Arial labels and centring.
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace zorvik {
+
+// A label in Arial of the given pixel height, style and colour.
+inline QLabel* MakeArialLabel(QWidget* parent, const char* name, const QString& caption,
+                              const QRect& bounds, int pixels, const QColor& colour,
+                              bool bold = false, bool italic = false) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    font.setItalic(italic);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->setGeometry(bounds);
+    return label;
+}
+
+// Top-left corner that centres a window of this size on its screen; never
+// off the top or left edge.
+inline QPoint CentredOnScreen(const QWidget& window) {
+    const QScreen* screen = window.screen();
+    if (!screen) return window.pos();
+    const QRect area = screen->geometry();
+    const QSize outer = window.frameGeometry().size();
+    return {area.left() + std::max((area.width() - outer.width()) / 2, 0),
+            area.top() + std::max((area.height() - outer.height()) / 2, 0)};
+}
+
+} // namespace zorvik

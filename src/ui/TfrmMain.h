@@ -1,0 +1,130 @@
+// TfrmMain: the main window. It places the conversion commands' controls,
+// builds the menus, lays the two unit lists out on resize and binds every
+// event to its handler; the commands themselves live in TConversionCommands.
+#pragma once
+
+#include "ConvTbl1.h"
+#include "Panel.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+
+namespace zorvik::ConvTbl1 {
+
+class TfrmMain : public QMainWindow, public IConversionView {
+    Q_OBJECT
+public:
+    TfrmMain();
+    ~TfrmMain() override;
+
+    // The window's components, in the order of its design.
+    QMenuBar* mnuMain = nullptr;
+    QMenu* mnuFile = nullptr;
+    QAction* Exit1 = nullptr;
+    QMenu* nmuConvert = nullptr;
+    QAction* mnuTool = nullptr;
+    QMenu* Help1 = nullptr;
+    QAction* About1 = nullptr;
+    QGroupBox* gboxConversionItem = nullptr;
+    QLabel* lblToItem = nullptr;
+    QLabel* lblFromItem = nullptr;
+    QListWidget* lboxSourceItem = nullptr;
+    QListWidget* lboxDestinationItem = nullptr;
+    QAction* Mass1 = nullptr;
+    QAction* Length1 = nullptr;
+    QAction* Area1 = nullptr;
+    QAction* Volume1 = nullptr;
+    QAction* Pressure1 = nullptr;
+    QObject* TrayIcon1 = nullptr; // the notification-area icon; see CreateTrayIcon
+    QMenu* pmnuTrayIcon = nullptr;
+    QAction* pmnuRestore = nullptr;
+    QAction* N1 = nullptr;
+    QAction* Quit1 = nullptr;
+    QAction* mnuContents = nullptr;
+    QLabel* lblFactor = nullptr;
+    QLineEdit* edtFactor = nullptr;
+    QCheckBox* cboxFE = nullptr;
+    QLabel* lblCalcResult = nullptr;
+    QPushButton* btnCalc = nullptr;
+    QLineEdit* edtInputData = nullptr;
+    QLabel* lblInputData = nullptr;
+    TPanel* pnlSeparateLine = nullptr;
+    QAction* BendingMoment1 = nullptr;
+    QAction* Energy1 = nullptr;
+    QAction* BendingMomentLength1 = nullptr;
+    QAction* Energyareatime1 = nullptr;
+    QAction* Force1 = nullptr;
+    QAction* ForceLength1 = nullptr;
+    QAction* Light1 = nullptr;
+    QAction* MassArea1 = nullptr;
+    QAction* MassTime1 = nullptr;
+    QAction* MassVolume1 = nullptr;
+    QAction* Power1 = nullptr;
+    QAction* Time1 = nullptr;
+    QAction* Velocity1 = nullptr;
+    QAction* VolumeTime1 = nullptr;
+    QAction* Acceleration1 = nullptr;
+
+    // The window's own handlers.
+    void Exit1Click();
+    void Quit1Click();
+    void pmnuRestoreClick();
+    void About1Click();
+    void mnuToolClick();
+    void FormCreate();
+    void FormResize();
+
+    // The area under the menu bar, where the design's coordinates count from.
+    QWidget* ClientArea() const { return client_; }
+    // Resizes the window so that its client area gets this size.
+    void SetClientSize(int width, int height);
+
+    TConversionCommands& Commands() { return *commands_; }
+
+    // IConversionView
+    int SourceSelectedIndex() const override;
+    int DestinationSelectedIndex() const override;
+    void SetFactorText(const std::string& text) override;
+    std::string InputText() const override;
+    void SetResultText(const std::string& text) override;
+    void SetClassCaption(const std::string& caption) override;
+    bool FEChecked() const override;
+    void ShowMessage(const std::string& text) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    class TListAdapter;
+
+    void CreateControls();
+    void CreateMainMenu();
+    void CreateTrayIcon();
+    void CreatePopupMenu();
+    void BindEvents();
+    void AlignGroupBox();
+    void CentreOnScreen();
+
+    QWidget* client_ = nullptr;
+    int groupHeight_ = 0;      // may be negative at tiny sizes; shown as 0
+    int programSelecting_ = 0; // > 0 while the program itself refills or selects the lists
+    std::unique_ptr<TListAdapter> sourceList_;
+    std::unique_ptr<TListAdapter> destinationList_;
+    std::unique_ptr<TConversionCommands> commands_;
+};
+
+extern TfrmMain* frmMain;
+
+} // namespace zorvik::ConvTbl1

@@ -1,0 +1,186 @@
+#!/usr/bin/python3
+"""Runs the real zorvik under an Xvfb of its own and checks, as a user would:
+the splash is up for a second before the main window, Convert > Length with
+"inch" -> "milimeter" and Calc shows 25.4, and Exit ends the program with
+code 0. Keeps a screenshot of the main window in the artifacts folder.
+
+Usage (inside a D-Bus session): e2e_main_window.py <zorvik> <artifacts dir>
+"""
+import os
+import select
+import shutil
+import subprocess
+import sys
+import time
+
+ZORVIK, ARTIFACTS = sys.argv[1], sys.argv[2]
+children = []  # started here, stopped in reverse order at the end
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def start(args, **kwargs):
+    process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               **kwargs)
+    children.append(process)
+    return process
+
+
+def wait_for(what, predicate, timeout=10.0, interval=0.05):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(interval)
+    fail("timed out waiting for " + what)
+
+
+def start_xvfb():
+    read_end, write_end = os.pipe()
+    start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+           "-nolisten", "tcp"], pass_fds=[write_end])
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + 20
+    while not number.endswith(b"\n"):
+        if time.monotonic() > deadline or not select.select([read_end], [], [], 1)[0]:
+            if time.monotonic() > deadline:
+                fail("Xvfb did not start")
+            continue
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            fail("Xvfb ended at start")
+        number += chunk
+    os.close(read_end)
+    os.environ["DISPLAY"] = ":" + number.decode().strip()
+
+
+def start_accessibility_bus():
+    start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+
+    def bus_up():
+        reply = subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+             "string:org.a11y.Bus"], capture_output=True, text=True)
+        return "boolean true" in reply.stdout
+    wait_for("the accessibility bus", bus_up)
+
+
+def visible_windows(name):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
+                           capture_output=True, text=True)
+    return found.stdout.split()
+
+
+def find(node, predicate, depth=0):
+    if node is None or depth > 14:
+        return None
+    try:
+        if predicate(node):
+            return node
+        for i in range(node.childCount):
+            hit = find(node.getChildAtIndex(i), predicate, depth + 1)
+            if hit:
+                return hit
+    except Exception:  # a node that went away while walked
+        return None
+    return None
+
+
+def named(name, role=None):
+    return lambda n: n.name == name and (role is None or n.getRoleName() == role)
+
+
+def press(node):
+    action = node.queryAction()
+    action.doAction(0)
+
+
+def click_centre(node):
+    import pyatspi
+    extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    x, y = extents.x + extents.width // 2, extents.y + extents.height // 2
+    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], check=True)
+
+
+def main():
+    os.makedirs(ARTIFACTS, exist_ok=True)
+    start_xvfb()
+    start_accessibility_bus()
+    import pyatspi
+    pyatspi.setTimeout(2000, 15000)
+
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+               LC_ALL="C.UTF-8")
+    # In a sanitizer build: libxkbcommon-x11 strndup()s a keymap name that is
+    # not zero-terminated, which is legal but trips ASan's strict string
+    # checks inside Qt's X11 connection, before any code of ours runs.
+    if "ASAN_OPTIONS" in env:
+        env["ASAN_OPTIONS"] = env["ASAN_OPTIONS"].replace("strict_string_checks=1",
+                                                          "strict_string_checks=0")
+    started = time.monotonic()
+    zorvik = subprocess.Popen([ZORVIK], env=env)
+    children.append(zorvik)
+
+    # The splash first, then the main window no sooner than a second later.
+    splash_seen = wait_for("the splash window",
+                           lambda: visible_windows("^Please Wait\\.\\.\\.\\.$") and time.monotonic())
+    if visible_windows("^Conversion$"):
+        fail("the main window showed together with the splash's first appearance")
+    main_seen = wait_for("the main window", lambda: visible_windows("^Conversion$") and time.monotonic(),
+                         interval=0.01)
+    shown_for = main_seen - splash_seen
+    print("splash on screen %.3f s before the main window (%.3f s after start)"
+          % (shown_for, splash_seen - started))
+    if shown_for < 1.0:
+        fail("the splash was up only %.3f s before the main window" % shown_for)
+    wait_for("the splash to go", lambda: not visible_windows("^Please Wait\\.\\.\\.\\.$"))
+
+    desktop = pyatspi.Registry.getDesktop(0)
+    app = wait_for("zorvik on the accessibility bus",
+                   lambda: find(desktop, lambda n: n.getRoleName() == "application"
+                                and n.name.lower() == "zorvik", depth=13))
+    frame = wait_for("the main window's accessible", lambda: find(app, named("Conversion", "frame")))
+
+    press(wait_for("Convert > Length", lambda: find(frame, named("Length", "menu item"))))
+    source = wait_for("the source list", lambda: find(frame, named("Source Item", "list")))
+    destination = find(frame, named("Destination Item", "list"))
+    inch = wait_for("inch in the source list", lambda: find(source, named("inch")))
+    click_centre(inch)
+    click_centre(wait_for("milimeter", lambda: find(destination, named("milimeter"))))
+
+    factor = find(frame, named("Factor", "text")).queryText()
+    wait_for("the factor 25.4", lambda: factor.getText(0, -1) == "25.4")
+    press(find(frame, named("Calc", "push button")))
+    wait_for("the result 25.4", lambda: find(frame, named("25.4", "label")))
+
+    window_id = visible_windows("^Conversion$")[0]
+    shot = os.path.join(ARTIFACTS, "main-window.png")
+    subprocess.run(["import", "-window", window_id, shot], check=True)
+    print("screenshot: " + shot)
+
+    press(find(frame, named("Exit", "menu item")))
+    try:
+        code = zorvik.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        fail("Exit did not end the program")
+    if code != 0:
+        fail("the program ended with code %d" % code)
+    print("PASS")
+
+
+try:
+    main()
+finally:
+    for child in reversed(children):
+        if child.poll() is None:
+            child.terminate()
+            try:
+                child.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                child.kill()

@@ -1,0 +1,100 @@
+// The About box and the splash window.
+#include "GuiTest.h"
+
+#include "Application.h"
+#include "ConvTbl0.h"
+#include "ConvTbl2.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+
+using namespace zorvik;
+using ConvTbl2::AboutBox;
+
+namespace {
+
+class AboutTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        AboutBox = new ConvTbl2::TAboutBox();
+    }
+    void TearDown() override {
+        delete AboutBox;
+        AboutBox = nullptr;
+        GuiTest::TearDown();
+    }
+    void ShowAbout() {
+        form->About1->trigger();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(AboutBox));
+    }
+};
+
+TEST_F(AboutTest, DesignAndNotModal) {
+    EXPECT_FALSE(AboutBox->isVisible());
+    ShowAbout();
+    EXPECT_EQ(AboutBox->windowTitle(), "About");
+    EXPECT_EQ(AboutBox->size(), QSize(354, 194));
+    EXPECT_FALSE(AboutBox->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(AboutBox->OKButton->isDefault());
+    EXPECT_EQ(AboutBox->Version->text(), "Version 0.8  Release 1      1998.  12.  10.");
+    EXPECT_EQ(AboutBox->Label2->text(), "Zorvik");
+    const QRect screen = AboutBox->screen()->geometry();
+    const QSize outer = AboutBox->frameGeometry().size();
+    // Centred, give or take the frame the window system adds once it shows.
+    EXPECT_NEAR(AboutBox->frameGeometry().left(), (screen.width() - outer.width()) / 2, 4);
+    EXPECT_NEAR(AboutBox->frameGeometry().top(), (screen.height() - outer.height()) / 2, 4);
+}
+
+TEST_F(AboutTest, OkEnterAndCloseHideEscapeDoesNot) {
+    struct {
+        const char* Way;
+        std::function<void()> Do;
+        bool StaysOpen;
+    } cases[] = {
+        {"OK", [] { AboutBox->OKButton->click(); }, false},
+        {"Enter", [] { QTest::keyClick(AboutBox, Qt::Key_Return); }, false},
+        {"close box", [] { AboutBox->close(); }, false},
+        {"Escape", [] { QTest::keyClick(AboutBox, Qt::Key_Escape); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Way);
+        ShowAbout();
+        AboutBox->activateWindow();
+        c.Do();
+        EXPECT_EQ(AboutBox->isVisible(), c.StaysOpen);
+    }
+}
+
+TEST_F(AboutTest, ShowsAgainWhereItWasLeft) {
+    ShowAbout();
+    ShowAbout(); // twice: still the one box
+    AboutBox->move(40, 30);
+    const QPoint moved = AboutBox->pos();
+    AboutBox->OKButton->click();
+    ShowAbout();
+    EXPECT_EQ(AboutBox->pos(), moved);
+}
+
+TEST_F(AboutTest, ExitWithTheAboutBoxOpenClosesTheMainWindow) {
+    ShowAbout();
+    form->Exit1->trigger();
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST(Splash, DesignAndShownPaintedAtOnce) {
+    ConvTbl0::TfrmSplash splash;
+    EXPECT_EQ(splash.size(), QSize(322, 140));
+    EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(splash.lblName1->text(), "Zorvik");
+    EXPECT_EQ(splash.lblVersion->text(), "Version 0.8  Release 1    1998.  12.  10");
+    EXPECT_EQ(splash.lblPleaseWait->text(), "Please Wait .......");
+    EXPECT_EQ(splash.pnlSplash->geometry(), splash.rect());
+    splash.ShowPainted();
+    EXPECT_TRUE(splash.windowHandle()->isExposed());
+}
+
+} // namespace

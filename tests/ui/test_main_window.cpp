@@ -1,0 +1,362 @@
+// The main window: layout, design texts, menus, tab order, and the events
+// that reach the conversion commands.
+#include "GuiTest.h"
+
+#include "Application.h"
+#include "ConvTbl1.h"
+#include "NumberForms.h"
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zorvik;
+using ConvTbl1::TfrmMain;
+
+namespace {
+
+struct LayoutCase {
+    int ClientWidth, ClientHeight;
+    QRect Group, Source, Destination;
+    int ToItemLeft, SeparatorWidth;
+};
+
+// The first row is the design size; 617 is odd, so half the width rounds
+// down; at 128 the lists have no height left; below it their computed
+// height, and below 75 the group box's, is negative and shows as none.
+const LayoutCase LayoutCases[] = {
+    {616, 404, {0, 75, 616, 329}, {6, 48, 298, 276}, {313, 48, 298, 276}, 313, 615},
+    {617, 404, {0, 75, 617, 329}, {6, 48, 298, 276}, {313, 48, 298, 276}, 313, 616},
+    {616, 128, {0, 75, 616, 53}, {6, 48, 298, 0}, {313, 48, 298, 0}, 313, 615},
+    {800, 100, {0, 75, 800, 25}, {6, 48, 390, 0}, {405, 48, 390, 0}, 405, 799},
+    {616, 60, {0, 60, 616, 0}, {6, 48, 298, 0}, {313, 48, 298, 0}, 313, 615},
+};
+
+TEST_F(GuiTest, LayoutFollowsTheClientArea) {
+    for (const LayoutCase& c : LayoutCases) {
+        SCOPED_TRACE(testing::Message() << c.ClientWidth << " x " << c.ClientHeight);
+        form->SetClientSize(c.ClientWidth, c.ClientHeight);
+        ASSERT_EQ(form->ClientArea()->size(), QSize(c.ClientWidth, c.ClientHeight));
+        EXPECT_EQ(form->gboxConversionItem->geometry(), c.Group);
+        EXPECT_EQ(form->lboxSourceItem->geometry(), c.Source);
+        EXPECT_EQ(form->lboxDestinationItem->geometry(), c.Destination);
+        EXPECT_EQ(form->lblFromItem->pos(), QPoint(6, 17));
+        EXPECT_EQ(form->lblToItem->pos(), QPoint(c.ToItemLeft, 17));
+        EXPECT_EQ(form->pnlSeparateLine->geometry(), QRect(1, 0, c.SeparatorWidth, 2));
+        // The controls above the group box keep their design places.
+        EXPECT_EQ(form->edtFactor->geometry(), QRect(288, 7, 161, 23));
+        EXPECT_EQ(form->btnCalc->geometry(), QRect(241, 37, 60, 19));
+        EXPECT_EQ(form->edtInputData->geometry(), QRect(69, 37, 162, 23));
+    }
+}
+
+TEST_F(GuiTest, DesignTextsAtStart) {
+    EXPECT_EQ(form->windowTitle(), "Conversion");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->lblFactor->text(), "Zorvik   (Source * Factor = Destination)");
+    EXPECT_EQ(form->lblCalcResult->text(), "Result");
+    EXPECT_EQ(form->lblInputData->text(), "Input Value");
+    EXPECT_EQ(form->gboxConversionItem->title(), "  Conversion Item  ");
+    EXPECT_EQ(form->lblToItem->text(), "Destination Item");
+    EXPECT_EQ(form->lblFromItem->text(), "Source Item");
+    EXPECT_EQ(form->edtFactor->text(), "");
+    EXPECT_EQ(form->edtInputData->text(), "1.0");
+    EXPECT_EQ(form->cboxFE->text(), "F-E");
+    EXPECT_FALSE(form->cboxFE->isChecked());
+    EXPECT_EQ(form->btnCalc->text(), "Calc");
+    EXPECT_EQ(form->lboxSourceItem->count(), 0);
+    EXPECT_EQ(form->lboxDestinationItem->count(), 0);
+
+    // Hints on exactly three controls.
+    EXPECT_EQ(form->lblFactor->toolTip(), "Source * Factor = Destination");
+    EXPECT_EQ(form->lblCalcResult->toolTip(), "Result");
+    EXPECT_EQ(form->cboxFE->toolTip(), "Float <-> Exponential Unit");
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (w != form->lblFactor && w != form->lblCalcResult && w != form->cboxFE) {
+            EXPECT_TRUE(w->toolTip().isEmpty()) << w->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(GuiTest, InputDefaultIsWrittenWithTheDecimalMark) {
+    DecimalMark = ',';
+    EXPECT_EQ(NewMainWindow().edtInputData->text(), "1,0");
+}
+
+TEST_F(GuiTest, FontsAndColours) {
+    struct {
+        QWidget* Widget;
+        QString Family;
+        QColor Colour;
+        QPalette::ColorRole Role;
+    } cases[] = {
+        {form->lblFactor, "Arial", QColor(0, 0, 255), QPalette::WindowText},
+        {form->lblInputData, "Arial", QColor(0, 0, 255), QPalette::WindowText},
+        {form->gboxConversionItem, "Arial", QColor(128, 0, 0), QPalette::WindowText},
+        {form->lblFromItem, "Arial", QColor(0, 0, 0), QPalette::WindowText},
+        {form->edtFactor, "Arial", QColor(255, 0, 0), QPalette::Text},
+        {form->edtInputData, "Arial", QColor(255, 0, 0), QPalette::Text},
+        {form->lboxSourceItem, "Courier New", QApplication::palette().color(QPalette::Text),
+         QPalette::Text},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Widget->objectName().toStdString());
+        EXPECT_EQ(c.Widget->font().family(), c.Family);
+        EXPECT_EQ(c.Widget->font().pixelSize(), 12);
+        EXPECT_EQ(c.Widget->palette().color(c.Role), c.Colour);
+    }
+    EXPECT_EQ(form->btnCalc->font().family(), "MS Sans Serif");
+    EXPECT_EQ(form->btnCalc->font().pointSize(), 8);
+    // The design's faces resolve to installed metric-compatible ones.
+    EXPECT_EQ(QFontInfo(form->lblFactor->font()).family(), "Liberation Sans");
+    EXPECT_EQ(QFontInfo(form->lboxSourceItem->font()).family(), "Liberation Mono");
+    EXPECT_EQ(QFontInfo(form->btnCalc->font()).family(), "Liberation Sans");
+}
+
+QStringList Texts(const QList<QAction*>& actions) {
+    QStringList texts;
+    for (QAction* a : actions)
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return texts;
+}
+
+TEST_F(GuiTest, MenusFollowTheDesign) {
+    EXPECT_EQ(Texts(form->mnuMain->actions()),
+              QStringList({"&File", "&Convert", "C&alculator", "&Help"}));
+    EXPECT_EQ(form->mnuTool->menu(), nullptr); // a command, not a menu
+    EXPECT_EQ(Texts(form->mnuFile->actions()), QStringList({"E&xit"}));
+    EXPECT_EQ(Texts(form->Help1->actions()), QStringList({"Contents", "&About..."}));
+    EXPECT_EQ(Texts(form->pmnuTrayIcon->actions()), QStringList({"Restore", "-", "Quit"}));
+    EXPECT_EQ(form->Quit1->statusTip(), "pmnuQuit");
+
+    const QList<QAction*> convert = form->nmuConvert->actions();
+    ASSERT_EQ(convert.size(), static_cast<qsizetype>(ConvTbl1::ClassCommands.size()));
+    for (std::size_t i = 0; i < ConvTbl1::ClassCommands.size(); ++i) {
+        EXPECT_EQ(convert[static_cast<qsizetype>(i)]->text(),
+                  ConvTbl1::ClassCommands[i].MenuCaption);
+        EXPECT_EQ(convert[static_cast<qsizetype>(i)]->objectName(),
+                  ConvTbl1::ClassCommands[i].ItemName);
+    }
+    EXPECT_EQ(form->Pressure1->text(), "Pressure && Stress");
+    EXPECT_EQ(form->Acceleration1, convert[5]);
+}
+
+TEST_F(GuiTest, TabOrder) {
+    const QList<QWidget*> expected = {form->lboxSourceItem, form->lboxDestinationItem,
+                                      form->edtFactor,      form->cboxFE,
+                                      form->btnCalc,        form->edtInputData};
+    QList<QWidget*> order;
+    QWidget* w = form->lboxSourceItem;
+    do {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(form) && form->isAncestorOf(w))
+            order << w;
+        w = w->nextInFocusChain();
+    } while (w != form->lboxSourceItem);
+    EXPECT_EQ(order, expected);
+}
+
+TEST_F(GuiTest, EveryControlHasAnAccessibleName) {
+    for (QWidget* w : form->ClientArea()->findChildren<QWidget*>()) {
+        if (w->parentWidget() != form->ClientArea() &&
+            w->parentWidget() != form->gboxConversionItem)
+            continue; // parts inside a control (scroll bars, viewports)
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        ASSERT_NE(a, nullptr);
+        EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << w->objectName().toStdString();
+    }
+}
+
+// A fake calculator on PATH that notes each start in a file.
+class FakeCalculator {
+public:
+    FakeCalculator() : oldPath_(qgetenv("PATH")) {
+        const QString script = dir_.filePath("gnome-calculator");
+        QFile file(script);
+        file.open(QIODevice::WriteOnly);
+        file.write(QStringLiteral("#!/bin/sh\necho started >> '%1'\n").arg(Log()).toUtf8());
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", dir_.path().toUtf8());
+    }
+    ~FakeCalculator() { qputenv("PATH", oldPath_); }
+    QString Log() const { return dir_.filePath("starts.log"); }
+    int Starts() const {
+        QFile file(Log());
+        return file.open(QIODevice::ReadOnly) ? static_cast<int>(file.readAll().count('\n')) : 0;
+    }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray oldPath_;
+};
+
+TEST_F(GuiTest, CalculatorStartsEachTimeAndAltAReachesIt) {
+    FakeCalculator calculator;
+    form->mnuTool->trigger();
+    QTRY_COMPARE(calculator.Starts(), 1);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QTest::keyClick(form, Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(calculator.Starts(), 2);
+}
+
+TEST_F(GuiTest, NoCalculatorOnPathReportsNothing) {
+    const QByteArray oldPath = qgetenv("PATH");
+    QTemporaryDir empty;
+    qputenv("PATH", empty.path().toUtf8());
+    form->mnuTool->trigger();
+    QTest::qWait(100); // the watchdog would catch a box
+    qputenv("PATH", oldPath);
+}
+
+TEST_F(GuiTest, HelpContentsDoesNothing) {
+    form->mnuContents->trigger();
+    QTest::qWait(50);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->edtFactor->text().isEmpty());
+}
+
+void ClickItem(QListWidget* list, const QString& text) {
+    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << text.toStdString();
+    list->scrollToItem(found.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(found.first()).center());
+}
+
+TEST_F(GuiTest, ClassCommandFillsBothListsAndUserChoicesRunTheCommands) {
+    form->Length1->trigger();
+    EXPECT_EQ(form->gboxConversionItem->title(), " Conversion Item : Length ");
+    EXPECT_EQ(form->lboxSourceItem->count(), 16);
+    EXPECT_EQ(form->lboxDestinationItem->count(), 16);
+    EXPECT_TRUE(form->lboxSourceItem->selectedItems().isEmpty());
+    EXPECT_TRUE(form->lboxDestinationItem->selectedItems().isEmpty());
+
+    ClickItem(form->lboxSourceItem, "inch");
+    EXPECT_EQ(form->edtFactor->text(), ""); // no destination yet
+    ClickItem(form->lboxDestinationItem, "milimeter");
+    EXPECT_EQ(form->edtFactor->text(), "25.4");
+    form->btnCalc->click();
+    EXPECT_EQ(form->lblCalcResult->text(), "25.4");
+    form->cboxFE->click();
+    EXPECT_EQ(form->edtFactor->text(), "2.54E1");
+
+    // The keyboard chooses as well as the mouse: one row down from "inch".
+    form->lboxSourceItem->setFocus();
+    QTest::keyClick(form->lboxSourceItem, Qt::Key_Down);
+    EXPECT_NE(form->edtFactor->text(), "2.54E1");
+
+    // Resizing moves the lists but keeps their content and selection.
+    const int selected = form->lboxSourceItem->currentRow();
+    form->SetClientSize(700, 300);
+    EXPECT_EQ(form->lboxSourceItem->count(), 16);
+    EXPECT_EQ(form->lboxSourceItem->currentRow(), selected);
+
+    // A new class empties the selections without running the list commands.
+    const QString factor = form->edtFactor->text();
+    form->Pressure1->trigger();
+    EXPECT_EQ(form->gboxConversionItem->title(), " Conversion Item : Pressure && Stress ");
+    EXPECT_EQ(form->lboxSourceItem->count(), 19);
+    EXPECT_TRUE(form->lboxSourceItem->selectedItems().isEmpty());
+    EXPECT_EQ(form->edtFactor->text(), factor);
+}
+
+struct ErrorCase {
+    const char* Input;
+    bool ChooseUnits;
+    QString Expected;
+};
+
+TEST_F(GuiTest, ErrorsAndMessagesShowInTheirBoxes) {
+    const QString title = Application().Title();
+    const ErrorCase cases[] = {
+        {"abc", true, "'abc' is not a valid floating point value."},
+        {"1.0", false, "Invalid floating point operation."},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.Input);
+        NewMainWindow();
+        ConvTbl1::ResetConversionState();
+        if (c.ChooseUnits) {
+            form->Length1->trigger();
+            ClickItem(form->lboxSourceItem, "inch");
+            ClickItem(form->lboxDestinationItem, "inch");
+        }
+        form->edtInputData->setText(c.Input);
+        const QString before = form->lblCalcResult->text();
+        watchdog->Expect();
+        form->btnCalc->click();
+        ASSERT_EQ(watchdog->Seen().size(), 1u);
+        const TSeenBox box = watchdog->Seen().back();
+        EXPECT_EQ(box.Title, title);
+        EXPECT_EQ(box.Text, c.Expected);
+        EXPECT_EQ(box.Icon, QMessageBox::Critical);
+        EXPECT_EQ(box.Buttons, 1);
+        EXPECT_EQ(form->lblCalcResult->text(), before);
+        watchdog = std::make_unique<ModalWatchdog>();
+    }
+
+    // F-E before any destination: the simple message box, with no icon; the
+    // box keeps its new state.
+    watchdog->Expect();
+    form->cboxFE->click();
+    ASSERT_EQ(watchdog->Seen().size(), 1u);
+    EXPECT_EQ(watchdog->Seen()[0].Text, "Select Item !");
+    EXPECT_EQ(watchdog->Seen()[0].Title, title);
+    EXPECT_EQ(watchdog->Seen()[0].Icon, QMessageBox::NoIcon);
+    EXPECT_TRUE(form->cboxFE->isChecked());
+}
+
+TEST_F(GuiTest, LocaleChangeReReadsTheDecimalMark) {
+    DecimalMark = '#';
+    QEvent change(QEvent::LocaleChange);
+    QApplication::sendEvent(form, &change);
+    EXPECT_EQ(DecimalMark, '.'); // the tests run under LC_ALL=C
+}
+
+TEST_F(GuiTest, ExitAndQuitCloseTheWindow) {
+    for (QAction* TfrmMain::*command : {&TfrmMain::Exit1, &TfrmMain::Quit1}) {
+        NewMainWindow();
+        SCOPED_TRACE((form->*command)->text().toStdString());
+        (form->*command)->trigger();
+        EXPECT_FALSE(form->isVisible());
+    }
+}
+
+TEST_F(GuiTest, RestoreBringsTheWindowBack) {
+    form->showMinimized();
+    form->pmnuRestore->trigger();
+    EXPECT_FALSE(form->isMinimized());
+    form->hide();
+    form->pmnuRestore->trigger();
+    EXPECT_TRUE(form->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GuiTest, CatalogueErrorIsReportedAndTheWindowStillOpens) {
+    ConvTbl3::SetStringLoader(
+        [](std::uint16_t id, std::size_t) -> std::string { return id == 65001 ? "many" : ""; });
+    watchdog->Expect();
+    NewMainWindow();
+    ConvTbl3::SetStringLoader(nullptr);
+    ASSERT_EQ(watchdog->Seen().size(), 1u);
+    EXPECT_EQ(watchdog->Seen()[0].Text, "'many' is not a valid integer value.");
+    EXPECT_EQ(watchdog->Seen()[0].Icon, QMessageBox::Critical);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->lboxSourceItem->count(), 0);
+}
+
+} // namespace
