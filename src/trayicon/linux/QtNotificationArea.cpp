@@ -25,8 +25,15 @@ struct TQtNotificationArea::TEntry {
 TQtNotificationArea::TQtNotificationArea(TTrayApplicationLink Link, QObject* Parent)
     : QObject(Parent), FLink(std::move(Link)) {
     FApplicationIcon.SetImage(std::make_shared<TQtIconImage>(FLink.Icon()));
-    FLink.SetOnMinimize([this] { FLink.Run([this] { FOnMinimize(nullptr); }); });
-    FLink.SetOnRestore([this] { FLink.Run([this] { FOnRestore(nullptr); }); });
+    // The application may outlive this area, or be handed to a newer one:
+    // what is bound there does nothing once this area is gone.
+    const std::weak_ptr<bool> alive = FAlive;
+    FLink.SetOnMinimize([this, alive] {
+        if (alive.lock()) FLink.Run([this] { FOnMinimize(nullptr); });
+    });
+    FLink.SetOnRestore([this, alive] {
+        if (alive.lock()) FLink.Run([this] { FOnRestore(nullptr); });
+    });
 
     FHost = TXEmbedHost::Create(this);
     if (FHost) {
@@ -52,10 +59,7 @@ TQtNotificationArea::TQtNotificationArea(TTrayApplicationLink Link, QObject* Par
     });
 }
 
-TQtNotificationArea::~TQtNotificationArea() {
-    FLink.SetOnMinimize({});
-    FLink.SetOnRestore({});
-}
+TQtNotificationArea::~TQtNotificationArea() = default;
 
 bool TQtNotificationArea::ShellNotifyIcon(std::uint32_t Message, const TNotifyIconData& Data) {
     const TKey key{Data.hWnd, Data.uID};

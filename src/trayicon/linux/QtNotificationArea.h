@@ -71,6 +71,7 @@ private:
     void AnnounceShown();
 
     TTrayApplicationLink FLink;
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
     TIcon FApplicationIcon;
     TNotifyEvent FOnMinimize;
     TNotifyEvent FOnRestore;
