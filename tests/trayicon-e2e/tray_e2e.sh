@@ -92,6 +92,10 @@ openbox >/dev/null 2>&1 &
 pids+=($!)
 until_ok 10 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
 
+# In a sanitizer build: libxkbcommon-x11 strndup()s a keymap name that is not
+# zero-terminated, which is legal but trips ASan's strict string checks.
+[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS=${ASAN_OPTIONS//strict_string_checks=1/strict_string_checks=0}
+
 step "start with no tray host"
 "$program" >"$artifacts/program.log" 2>&1 &
 app=$!
