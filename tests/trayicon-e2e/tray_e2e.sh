@@ -65,17 +65,27 @@ stop_tray() {
     kill "$tray_pid"
     wait "$tray_pid" 2>/dev/null
 }
-# Presses the right button on the icon and picks an entry of its menu with
-# the keyboard: Down Return is the first entry (Restore), Up Return the last (Quit).
+# Visible windows of the program (its icon, its menu, its main window).
+shown_windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l; }
+more_windows_than() { [ "$(shown_windows)" -gt "$1" ]; }
+# Presses the right button on the icon until its menu shows (a slow machine
+# may miss the first press while the icon settles into a new host), then
+# picks an entry with the keyboard: Down Return is the first entry (Restore),
+# Up Return the last (Quit).
 menu_pick() {
-    local icon x y
-    icon=$(xdotool search --onlyvisible --name "$icon_title" | head -1)
-    eval "$(xdotool getwindowgeometry --shell "$icon")"
-    x=$((X + WIDTH / 2))
-    y=$((Y + HEIGHT / 2))
-    xdotool mousemove "$x" "$y" click 3
-    sleep 0.7
-    [ "$2" ] && shot "$2"
+    local icon x y before try
+    before=$(shown_windows)
+    for try in 1 2 3; do
+        icon=$(xdotool search --onlyvisible --name "$icon_title" | head -1)
+        eval "$(xdotool getwindowgeometry --shell "$icon")"
+        x=$((X + WIDTH / 2))
+        y=$((Y + HEIGHT / 2))
+        xdotool mousemove "$x" "$y" click 3
+        until_ok 3 more_windows_than "$before" && break
+    done
+    more_windows_than "$before" || fail "the icon's menu did not open"
+    sleep 0.3
+    [ -n "$2" ] && shot "$2"
     xdotool key "$1" Return
 }
 
