@@ -137,9 +137,15 @@ menu_pick Down "2-popup"
 until_ok 5 visible "$main_title" || fail "Restore did not bring the window back"
 managed "$win" || fail "restored window has no taskbar entry"
 
-step "the tray host restarts: the icon docks again"
+step "the tray host goes while minimized to it: the window comes back"
+xdotool windowminimize "$win"
+until_ok 5 unmanaged "$win" || fail "window not hidden"
 stop_tray
 until_ok 5 hidden "$icon_title" || fail "icon still shown with no host"
+until_ok 5 visible "$main_title" || fail "window left with no way back"
+managed "$win" || fail "window came back with no taskbar entry"
+
+step "the tray host restarts: the icon docks again"
 start_tray_and_dock "3-redocked"
 
 step "Quit from the popup ends the program with code 0 and the icon leaves"

@@ -124,6 +124,13 @@ TEST_F(QtArea, WithNoTrayToShowTheIconMinimizeKeepsTheWindow) {
     EXPECT_FALSE(window.windowState() & Qt::WindowMinimized);
 }
 
+TEST_F(QtArea, SessionEndRemovesTheIcon) {
+    area->SessionEnding();
+    EXPECT_NE(SystemIcon(), nullptr); // asked only: the session may yet go on
+    area->SessionEnded();
+    EXPECT_EQ(SystemIcon(), nullptr);
+}
+
 TEST_F(QtArea, ComponentGoneUnbindsTheApplication) {
     tray.reset();
     log.clear();

@@ -45,18 +45,29 @@ TQtNotificationArea::TQtNotificationArea(TTrayApplicationLink Link, QObject* Par
         connect(FHost, &TXEmbedHost::Embedded, this, &TQtNotificationArea::OnEmbedded);
     }
 
-    // The end of the session: the hidden windows are asked, and told when the
-    // program then quits, as a desktop's log-off does.
-    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, [this] {
-        FSessionEnding = true;
-        for (auto& [wnd, handler] : FWindows)
-            SendMessage(wnd, WM_QUERYENDSESSION, 0, 0);
-    });
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
+            &TQtNotificationArea::SessionEnding);
     connect(qGuiApp, &QGuiApplication::aboutToQuit, this, [this] {
-        if (FSessionEnding)
-            for (auto& [wnd, handler] : FWindows)
-                SendMessage(wnd, WM_ENDSESSION, 1, 0);
+        if (FSessionEnding) SessionEnded();
     });
+}
+
+void TQtNotificationArea::SessionEnding() {
+    FSessionEnding = true;
+    Broadcast(WM_QUERYENDSESSION, 0);
+}
+
+void TQtNotificationArea::SessionEnded() {
+    Broadcast(WM_ENDSESSION, 1);
+}
+
+void TQtNotificationArea::Broadcast(std::uint32_t Msg, std::uint32_t WParam) {
+    // A handler may release windows: walk a copy of the list.
+    std::vector<HWND> windows;
+    for (const auto& [wnd, handler] : FWindows)
+        windows.push_back(wnd);
+    for (HWND wnd : windows)
+        SendMessage(wnd, Msg, WParam, 0);
 }
 
 TQtNotificationArea::~TQtNotificationArea() = default;
@@ -178,10 +189,9 @@ bool TQtNotificationArea::IconShown() const {
 void TQtNotificationArea::AnnounceShown() {
     const bool shown = IconShown();
     if (!shown && FHiddenToTray) {
-        // The icon left the tray while it was the only way back: give the
-        // window its taskbar entry again.
-        FHiddenToTray = false;
-        if (QWidget* w = FLink.TaskbarWindow()) w->showMinimized();
+        // The icon left the tray while it was the only way back: bring the
+        // window back, as Restore would.
+        ShowTaskbarWindow(SW_RESTORE);
     }
     if (shown != FLastShown) {
         FLastShown = shown;

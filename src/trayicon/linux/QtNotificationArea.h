@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QSystemTrayIcon;
 
@@ -54,6 +55,12 @@ public:
     std::int32_t SendMessage(HWND Wnd, std::uint32_t Msg, std::uint32_t WParam,
                              std::uint32_t LParam);
 
+    // The end of the user's session, as a log-off tells the hidden windows:
+    // asked when the session manager asks the program to save its data, told
+    // when the program then quits.
+    void SessionEnding();
+    void SessionEnded();
+
 signals:
     // Emitted whenever an icon enters or leaves a tray (for tests and logs).
     void IconShownChanged(bool Shown);
@@ -69,6 +76,7 @@ private:
     void Deliver(const TKey& Key, std::uint32_t Message, QPoint GlobalPos,
                  Qt::KeyboardModifiers Modifiers);
     void AnnounceShown();
+    void Broadcast(std::uint32_t Msg, std::uint32_t WParam);
 
     TTrayApplicationLink FLink;
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
@@ -79,8 +87,8 @@ private:
     std::map<HWND, std::function<void(TMessage&)>> FWindows;
     HWND FNextWindow = 1;
     std::map<TKey, std::unique_ptr<TEntry>> FEntries;
-    // The taskbar window hidden by SW_HIDE: shown again, minimized, when the
-    // icon leaves the tray.
+    // The taskbar window hidden by SW_HIDE: shown again when the icon leaves
+    // the tray.
     bool FHiddenToTray = false;
     bool FLastShown = false;
     bool FSessionEnding = false;
