@@ -8,6 +8,8 @@
 #include "FmxUtils.h"
 #include "FormParts.h"
 #include "NumberForms.h"
+#include "QtNotificationArea.h"
+#include "TrayIcon.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -305,8 +307,30 @@ void TfrmMain::CreateMainMenu() {
 
 // The notification-area icon, TrayIcon1, is created here: after the main
 // menu and before the popup menu it shows, as the window's design orders its
-// components.
-void TfrmMain::CreateTrayIcon() {}
+// components. A refused icon (EOutOfResources) leaves the window's creation.
+void TfrmMain::CreateTrayIcon() {
+    TApplication& app = Application();
+    TTrayApplicationLink link;
+    link.Title = [&app] { return app.Title(); };
+    link.Icon = [&app] { return app.Icon(); };
+    link.TaskbarWindow = [&app] { return app.TaskbarWindow(); };
+    link.SetOnMinimize = [&app](std::function<void()> handler) {
+        app.OnMinimize = std::move(handler);
+    };
+    link.SetOnRestore = [&app](std::function<void()> handler) {
+        app.OnRestore = std::move(handler);
+    };
+    link.Run = [&app](const std::function<void()>& handler) { app.Run(handler); };
+    notificationArea_ = std::make_unique<TQtNotificationArea>(std::move(link));
+    trayIcon_ = std::make_unique<TrayIcon::TTrayIcon>(nullptr, *notificationArea_);
+    TrayIcon1 = trayIcon_.get();
+
+    TrayIcon1->SetHint("Press Mouse Right Button");
+    // The icon's own stored picture goes straight into its icon object, so
+    // the tray goes on showing the program's icon.
+    TrayIcon1->Icon()->SetImage(
+        std::make_shared<TQtIconImage>(QIcon(QStringLiteral(":/zorvik/trayicon1.svg"))));
+}
 
 void TfrmMain::CreatePopupMenu() {
     pmnuTrayIcon = new QMenu(this);
@@ -318,6 +342,9 @@ void TfrmMain::CreatePopupMenu() {
     Quit1 = pmnuTrayIcon->addAction(QStringLiteral("Quit"));
     Quit1->setObjectName(QStringLiteral("Quit1"));
     Quit1->setStatusTip(QStringLiteral("pmnuQuit"));
+
+    trayMenu_ = std::make_shared<TQtPopupMenu>(pmnuTrayIcon);
+    TrayIcon1->SetPopupMenu(trayMenu_);
 }
 
 void TfrmMain::BindEvents() {
@@ -418,13 +445,9 @@ void TfrmMain::Quit1Click() {
     close();
 }
 
-// Brings the window back from minimized or hidden; the notification-area
-// icon does the same when it takes the window back from the tray.
+// Brings the taskbar entry and the window back from the notification area.
 void TfrmMain::pmnuRestoreClick() {
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    show();
-    raise();
-    activateWindow();
+    TrayIcon1->RestoreFromTray();
 }
 
 void TfrmMain::About1Click() {

@@ -20,6 +20,14 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 
+namespace zorvik {
+class TQtNotificationArea;
+class TQtPopupMenu;
+namespace TrayIcon {
+class TTrayIcon;
+}
+} // namespace zorvik
+
 namespace zorvik::ConvTbl1 {
 
 class TfrmMain : public QMainWindow, public IConversionView {
@@ -46,7 +54,7 @@ public:
     QAction* Area1 = nullptr;
     QAction* Volume1 = nullptr;
     QAction* Pressure1 = nullptr;
-    QObject* TrayIcon1 = nullptr; // the notification-area icon; see CreateTrayIcon
+    TrayIcon::TTrayIcon* TrayIcon1 = nullptr; // the notification-area icon
     QMenu* pmnuTrayIcon = nullptr;
     QAction* pmnuRestore = nullptr;
     QAction* N1 = nullptr;
@@ -123,6 +131,10 @@ private:
     std::unique_ptr<TListAdapter> sourceList_;
     std::unique_ptr<TListAdapter> destinationList_;
     std::unique_ptr<TConversionCommands> commands_;
+    // The icon goes before the notification area it lives in.
+    std::unique_ptr<TQtNotificationArea> notificationArea_;
+    std::unique_ptr<TrayIcon::TTrayIcon> trayIcon_;
+    std::shared_ptr<TQtPopupMenu> trayMenu_;
 };
 
 extern TfrmMain* frmMain;

@@ -1,0 +1,99 @@
+// TQtNotificationArea: the tray icon component's platform on Linux. Icons go
+// into an XEmbed system tray through our own docked window when the desktop
+// runs one (raw presses, releases, double clicks and moves), else through
+// Qt's QSystemTrayIcon, whose coarse activations are turned into the same
+// mouse messages.
+//
+// Unlike a Windows desktop, a Linux desktop may have no tray at all, or lose
+// it while the program runs. So an icon is accepted even with no tray host
+// and appears once one starts; a restarted host gets the icon again; and the
+// taskbar window is hidden only while the icon can really be seen, so a
+// minimized program is never left with no way back.
+#pragma once
+
+#include "NotificationArea.h"
+#include "QtTrayTypes.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QSystemTrayIcon;
+
+namespace zorvik {
+
+class TTrayWidget;
+class TXEmbedHost;
+
+class TQtNotificationArea : public QObject, public TNotificationArea {
+    Q_OBJECT
+public:
+    explicit TQtNotificationArea(TTrayApplicationLink Link, QObject* Parent = nullptr);
+    ~TQtNotificationArea() override;
+
+    bool ShellNotifyIcon(std::uint32_t Message, const TNotifyIconData& Data) override;
+    HWND AllocateHWnd(std::function<void(TMessage&)> Handler) override;
+    void DeallocateHWnd(HWND Wnd) override;
+    void ShowTaskbarWindow(std::int32_t CmdShow) override;
+    bool IsTaskbarWindowVisible() override;
+    TPoint GetCursorPos() override;
+    std::int16_t GetKeyState(std::int32_t VirtKey) override;
+    std::string ApplicationTitle() override;
+    const TIcon& ApplicationIcon() override { return FApplicationIcon; }
+    TNotifyEvent& ApplicationOnMinimize() override { return FOnMinimize; }
+    TNotifyEvent& ApplicationOnRestore() override { return FOnRestore; }
+
+    // Is any icon really on screen in a tray now?
+    bool IconShown() const;
+    // Sends a message to a hidden window as the system would; returns its result.
+    std::int32_t SendMessage(HWND Wnd, std::uint32_t Msg, std::uint32_t WParam,
+                             std::uint32_t LParam);
+
+    // The end of the user's session, as a log-off tells the hidden windows:
+    // asked when the session manager asks the program to save its data, told
+    // when the program then quits.
+    void SessionEnding();
+    void SessionEnded();
+
+signals:
+    // Emitted whenever an icon enters or leaves a tray (for tests and logs).
+    void IconShownChanged(bool Shown);
+
+private:
+    struct TEntry;
+    using TKey = std::pair<HWND, std::uint32_t>;
+
+    void Apply(TEntry& Entry);
+    void Dock(TEntry& Entry);
+    void OnHostLost();
+    void OnEmbedded(std::uint32_t Window);
+    void Deliver(const TKey& Key, std::uint32_t Message, QPoint GlobalPos,
+                 Qt::KeyboardModifiers Modifiers);
+    void AnnounceShown();
+    void Broadcast(std::uint32_t Msg, std::uint32_t WParam);
+
+    TTrayApplicationLink FLink;
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+    TIcon FApplicationIcon;
+    TNotifyEvent FOnMinimize;
+    TNotifyEvent FOnRestore;
+    TXEmbedHost* FHost = nullptr;
+    std::map<HWND, std::function<void(TMessage&)>> FWindows;
+    HWND FNextWindow = 1;
+    std::map<TKey, std::unique_ptr<TEntry>> FEntries;
+    // The taskbar window hidden by SW_HIDE: shown again when the icon leaves
+    // the tray.
+    bool FHiddenToTray = false;
+    bool FLastShown = false;
+    bool FSessionEnding = false;
+    // Pointer and modifiers of the mouse message being delivered.
+    std::optional<std::pair<QPoint, Qt::KeyboardModifiers>> FCurrentInput;
+};
+
+} // namespace zorvik
