@@ -14,7 +14,11 @@ namespace {
 bool ValidUtf8(const std::string& s) {
     for (std::size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
-        const std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        const std::size_t len = c < 0x80         ? 1
+                                : (c >> 5) == 6  ? 2
+                                : (c >> 4) == 14 ? 3
+                                : (c >> 3) == 30 ? 4
+                                                 : 0;
         if (len == 0 || i + len > s.size()) return false;
         for (std::size_t k = 1; k < len; ++k)
             if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
@@ -35,8 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(ValidUtf8(cut) && ValidUtf8(whole));
     FUZZ_CHECK(whole.compare(0, cut.size(), cut) == 0);
     // Only a partial character may be left out.
-    if (cut.size() < whole.size() && bufferSize > 0)
-        FUZZ_CHECK(bufferSize - 1 - cut.size() < 4);
+    if (cut.size() < whole.size() && bufferSize > 0) FUZZ_CHECK(bufferSize - 1 - cut.size() < 4);
     // The catalogue fills IDs 1..732 and 65001; nothing else is there.
     const bool present = (id >= 1 && id <= 732) || id == 65001;
     FUZZ_CHECK(present == !whole.empty());
