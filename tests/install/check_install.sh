@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs the build tree under a scratch DESTDIR with prefix /usr and checks
+# the result as a distribution would: the exact file list, an executable
+# program, and the desktop entry and AppStream metainfo passing their
+# validators.
+# Usage: check_install.sh <cmake> <build dir> <scratch root> <app id> <expected path>...
+set -euo pipefail
+cmake=$1 build=$2 root=$3 app_id=$4
+shift 4
+
+rm -rf "$root"
+DESTDIR=$root "$cmake" --install "$build" --prefix /usr >/dev/null
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+expected=$(printf 'usr/%s\n' "$@" | sort)
+actual=$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort)
+if [ "$expected" != "$actual" ]; then
+  diff <(echo "$expected") <(echo "$actual") >&2 || true
+  fail "installed files differ from the expected list (< expected, > installed)"
+fi
+
+[ -x "$root/usr/bin/zorvik" ] || fail "usr/bin/zorvik is not executable"
+for png in "$root"/usr/share/icons/hicolor/*x*/apps/zorvik.png; do
+  folder=$(basename "$(dirname "$(dirname "$png")")")
+  drawn=$(identify -format '%wx%h' "$png")
+  [ "$drawn" = "$folder" ] || fail "the icon in $folder is drawn at $drawn"
+done
+
+desktop=$root/usr/share/applications/$app_id.desktop
+metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects $desktop"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects $metainfo"
+
+# The entry must start the installed program and find the installed icon.
+grep -qx 'Exec=zorvik' "$desktop" || fail "the desktop entry does not start zorvik"
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+[ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] ||
+  fail "the desktop entry's icon '$icon' is not installed"
+grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+  fail "the metainfo does not launch $app_id.desktop"
+echo "install: ${#@} files, validators pass"
