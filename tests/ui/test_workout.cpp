@@ -364,15 +364,15 @@ void WorkoutTest::Compare() {
     ASSERT_EQ(seen.size(), boxesSeen_ + (ref_.Box ? 1 : 0))
         << (ref_.Box ? "expected the box \"" + ref_.Box->Text.toStdString() + "\"" : "");
     if (ref_.Box) {
-        EXPECT_EQ(seen.back().Text, ref_.Box->Text);
+        EXPECT_EQ(seen.back().Text.toStdString(), ref_.Box->Text.toStdString());
         EXPECT_EQ(seen.back().Icon, ref_.Box->Icon);
-        EXPECT_EQ(seen.back().Title, Application().Title());
+        EXPECT_EQ(seen.back().Title.toStdString(), Application().Title().toStdString());
         EXPECT_EQ(seen.back().Buttons, 1);
     }
     boxesSeen_ = seen.size();
-    EXPECT_EQ(form->edtFactor->text(), ref_.FactorText);
-    EXPECT_EQ(form->lblCalcResult->text(), ref_.ResultText);
-    EXPECT_EQ(form->gboxConversionItem->title(), ref_.Caption);
+    EXPECT_EQ(form->edtFactor->text().toStdString(), ref_.FactorText.toStdString());
+    EXPECT_EQ(form->lblCalcResult->text().toStdString(), ref_.ResultText.toStdString());
+    EXPECT_EQ(form->gboxConversionItem->title().toStdString(), ref_.Caption.toStdString());
     EXPECT_EQ(form->cboxFE->isChecked(), ref_.FE);
     EXPECT_EQ(SelectedRow(form->lboxSourceItem), ref_.SourceRow);
     EXPECT_EQ(SelectedRow(form->lboxDestinationItem), ref_.DestinationRow);
