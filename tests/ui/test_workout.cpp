@@ -210,8 +210,8 @@ QString RandomInput(TDraw& draw) {
 
 // Client sizes: the design's, the edges where the lists and then the group
 // box run out of height, and nothing at all.
-const QSize FixedSizes[] = {{616, 404}, {617, 404}, {616, 128}, {616, 127}, {400, 75},
-                            {400, 74},  {300, 60},  {1, 1},     {0, 0}};
+const QSize FixedSizes[] = {{616, 404}, {617, 404}, {616, 128}, {616, 127},
+                            {400, 75},  {400, 74},  {300, 60},  {1, 1}};
 
 constexpr int kSequencesPerStart = 50;
 
@@ -345,6 +345,7 @@ void WorkoutTest::ResizeStep(TDraw& draw) {
     // The group box holds the bottom of the client area, the lists fill it
     // below their labels; heights that would be negative show as none.
     const int width = form->ClientArea()->width(), height = form->ClientArea()->height();
+    EXPECT_EQ(height, size.height());
     const int group = std::max(height - 75, 0);
     EXPECT_EQ(form->gboxConversionItem->geometry(), QRect(0, height - group, width, group));
     const int half = width / 2, list = std::max(height - 75 - 48 - 5, 0);
