@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace zorvik::ConvTbl0 {
 
 TfrmSplash* frmSplash = nullptr;
@@ -34,6 +36,11 @@ TfrmSplash::TfrmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWind
     lblPleaseWait =
         MakeArialLabel(pnlSplash, "lblPleaseWait", QStringLiteral("Please Wait ......."),
                        QRect(106, 96, 111, 17), 15, QColor(255, 0, 255));
+
+    // Liberation Sans, hinted to whole pixels, sets these two captions a few
+    // pixels wider than the design's sizes allow; widen them, never cut them.
+    for (QLabel* label : {lblVersion, lblPleaseWait})
+        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
 
     move(CentredOnScreen(*this));
 }

@@ -23,6 +23,9 @@ inline QLabel* MakeArialLabel(QWidget* parent, const char* name, const QString& 
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
+    // On a panel of the button face a label would take the button's text
+    // colour and lose its own.
+    label->setForegroundRole(QPalette::WindowText);
     label->setGeometry(bounds);
     return label;
 }

@@ -254,6 +254,9 @@ void TfrmMain::CreateControls() {
     btnCalc = new QPushButton(QStringLiteral("Calc"), client_);
     btnCalc->setObjectName(QStringLiteral("btnCalc"));
     btnCalc->setGeometry(241, 37, 60, 19);
+    // Enter presses the focused Calc, as Space does; Qt's push buttons take
+    // Enter only when auto-default, which outside a dialog none is.
+    btnCalc->setAutoDefault(true);
 
     // The program writes its own default with the user's decimal mark, so
     // that Calc reads it back under any locale.

@@ -12,6 +12,13 @@ ModalWatchdog::ModalWatchdog() {
     timer_.setInterval(20);
     connect(&timer_, &QTimer::timeout, this, &ModalWatchdog::Check);
     timer_.start();
+    qApp->installEventFilter(this);
+}
+
+bool ModalWatchdog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && qobject_cast<QDialog*>(watched))
+        QTimer::singleShot(0, this, &ModalWatchdog::Check);
+    return false;
 }
 
 ModalWatchdog::~ModalWatchdog() {

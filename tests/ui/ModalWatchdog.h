@@ -28,6 +28,11 @@ public:
     void Expect(int count = 1) { expected_ += count; }
     const std::vector<TSeenBox>& Seen() const { return seen_; }
 
+protected:
+    // A box that shows is answered as soon as its own event loop runs, so a
+    // test that meets many boxes does not wait a timer tick for each.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Check();
     QTimer timer_;

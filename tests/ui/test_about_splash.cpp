@@ -93,6 +93,13 @@ TEST(Splash, DesignAndShownPaintedAtOnce) {
     EXPECT_EQ(splash.lblVersion->text(), "Version 0.8  Release 1    1998.  12.  10");
     EXPECT_EQ(splash.lblPleaseWait->text(), "Please Wait .......");
     EXPECT_EQ(splash.pnlSplash->geometry(), splash.rect());
+    // The colour each caption is drawn in, on its panel of the button face.
+    const std::pair<QLabel*, QColor> colours[] = {{splash.lblName1, QColor(0, 0, 255)},
+                                                  {splash.lblVersion, QColor(255, 0, 255)},
+                                                  {splash.lblPleaseWait, QColor(255, 0, 255)}};
+    for (const auto& [label, colour] : colours)
+        EXPECT_EQ(label->palette().color(label->foregroundRole()), colour)
+            << label->objectName().toStdString();
     splash.ShowPainted();
     EXPECT_TRUE(splash.windowHandle()->isExposed());
 }

@@ -1,6 +1,7 @@
 // The main window: layout, design texts, menus, tab order, and the events
 // that reach the conversion commands.
 #include "GuiTest.h"
+#include "UserInput.h"
 
 #include "Application.h"
 #include "ConvTbl1.h"
@@ -8,8 +9,6 @@
 
 #include <QAccessible>
 #include <QCheckBox>
-#include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -176,30 +175,6 @@ TEST_F(GuiTest, EveryControlHasAnAccessibleName) {
     }
 }
 
-// A fake calculator on PATH that notes each start in a file.
-class FakeCalculator {
-public:
-    FakeCalculator() : oldPath_(qgetenv("PATH")) {
-        const QString script = dir_.filePath("gnome-calculator");
-        QFile file(script);
-        file.open(QIODevice::WriteOnly);
-        file.write(QStringLiteral("#!/bin/sh\necho started >> '%1'\n").arg(Log()).toUtf8());
-        file.close();
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("PATH", dir_.path().toUtf8());
-    }
-    ~FakeCalculator() { qputenv("PATH", oldPath_); }
-    QString Log() const { return dir_.filePath("starts.log"); }
-    int Starts() const {
-        QFile file(Log());
-        return file.open(QIODevice::ReadOnly) ? static_cast<int>(file.readAll().count('\n')) : 0;
-    }
-
-private:
-    QTemporaryDir dir_;
-    QByteArray oldPath_;
-};
-
 TEST_F(GuiTest, CalculatorStartsEachTimeAndAltAReachesIt) {
     FakeCalculator calculator;
     form->mnuTool->trigger();
@@ -224,14 +199,6 @@ TEST_F(GuiTest, HelpContentsDoesNothing) {
     QTest::qWait(50);
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->edtFactor->text().isEmpty());
-}
-
-void ClickItem(QListWidget* list, const QString& text) {
-    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1) << text.toStdString();
-    list->scrollToItem(found.first());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(found.first()).center());
 }
 
 TEST_F(GuiTest, ClassCommandFillsBothListsAndUserChoicesRunTheCommands) {

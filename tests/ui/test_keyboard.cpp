@@ -1,0 +1,124 @@
+// The whole flow from the keyboard alone: menu mnemonics, the tab order, the
+// list keys, Space on F-E, Enter and Space on Calc, Alt+A and File > Exit.
+#include "GuiTest.h"
+#include "UserInput.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class KeyboardTest : public GuiTest {
+protected:
+    // A key as the user presses it: to whatever has the focus, else to the
+    // open menu, else to the window.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::activePopupWidget();
+        if (!target) target = QApplication::focusWidget();
+        if (!target) target = form;
+        QTest::keyClick(target, key, modifiers);
+    }
+
+    void Tab(QWidget* expected, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        Press(Qt::Key_Tab, modifiers);
+        ASSERT_EQ(QApplication::focusWidget(), expected)
+            << "focus on "
+            << (QApplication::focusWidget()
+                    ? QApplication::focusWidget()->objectName().toStdString()
+                    : "nothing");
+    }
+
+    // The offscreen platform hands the activation to a menu when it pops up
+    // and leaves it there once the menu has closed; on a desktop the window
+    // keeps it. Give it back as the desktop would.
+    void MenuClosed() {
+        QApplication::processEvents();
+        form->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), form);
+    }
+
+    // Down arrows until the list's current row shows `text`.
+    void ArrowTo(QListWidget* list, const QString& text) {
+        for (int i = 0;
+             i <= list->count() && (!list->currentItem() || list->currentItem()->text() != text);
+             ++i)
+            Press(Qt::Key_Down);
+        ASSERT_TRUE(list->currentItem());
+        ASSERT_EQ(list->currentItem()->text(), text);
+        ASSERT_TRUE(list->currentItem()->isSelected());
+    }
+};
+
+TEST_F(KeyboardTest, WholeFlow) {
+    FakeCalculator calculator;
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    // The first control of the tab order has the focus from the start.
+    EXPECT_EQ(QApplication::focusWidget(), form->lboxSourceItem);
+
+    // Alt+C opens Convert at its first item; one down is Length.
+    Press(Qt::Key_C, Qt::AltModifier);
+    ASSERT_EQ(QApplication::activePopupWidget(), form->nmuConvert);
+    Press(Qt::Key_Down);
+    ASSERT_EQ(form->nmuConvert->activeAction(), form->Length1);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(MenuClosed());
+    EXPECT_EQ(form->gboxConversionItem->title(), " Conversion Item : Length ");
+
+    // Back in the window with the focus where it was: Tab goes round the
+    // tab order once, back to the source list.
+    const QList<QWidget*> round = {
+        form->lboxDestinationItem, form->edtFactor,     form->cboxFE, form->btnCalc,
+        form->edtInputData,        form->lboxSourceItem};
+    for (QWidget* next : round)
+        ASSERT_NO_FATAL_FAILURE(Tab(next));
+
+    ASSERT_NO_FATAL_FAILURE(ArrowTo(form->lboxSourceItem, "inch"));
+    EXPECT_EQ(form->edtFactor->text(), ""); // no destination yet
+    ASSERT_NO_FATAL_FAILURE(Tab(form->lboxDestinationItem));
+    ASSERT_NO_FATAL_FAILURE(ArrowTo(form->lboxDestinationItem, "milimeter"));
+    EXPECT_EQ(form->edtFactor->text(), "25.4");
+
+    ASSERT_NO_FATAL_FAILURE(Tab(form->edtFactor));
+    ASSERT_NO_FATAL_FAILURE(Tab(form->cboxFE));
+    Press(Qt::Key_Space);
+    EXPECT_TRUE(form->cboxFE->isChecked());
+    EXPECT_EQ(form->edtFactor->text(), "2.54E1");
+    EXPECT_EQ(form->lblCalcResult->text(), "2.54E1"); // F-E runs Calc
+
+    // A new input, then Enter on Calc; another, then Space on Calc.
+    ASSERT_NO_FATAL_FAILURE(Tab(form->btnCalc));
+    ASSERT_NO_FATAL_FAILURE(Tab(form->edtInputData));
+    QTest::keyClicks(form->edtInputData, "2.5"); // the Tab selected the old text
+    EXPECT_EQ(form->edtInputData->text(), "2.5");
+    ASSERT_NO_FATAL_FAILURE(Tab(form->btnCalc, Qt::ShiftModifier));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(form->lblCalcResult->text(), "6.35E1");
+    ASSERT_NO_FATAL_FAILURE(Tab(form->edtInputData));
+    QTest::keyClicks(form->edtInputData, "4");
+    ASSERT_NO_FATAL_FAILURE(Tab(form->btnCalc, Qt::ShiftModifier));
+    Press(Qt::Key_Space);
+    EXPECT_EQ(form->lblCalcResult->text(), "1.016E2");
+
+    // Alt+A runs the calculator command at once: it has no menu.
+    Press(Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(calculator.Starts(), 1);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    // Alt+F, then x: File > Exit.
+    ASSERT_EQ(QApplication::focusWidget(), form->btnCalc);
+    Press(Qt::Key_F, Qt::AltModifier);
+    ASSERT_EQ(QApplication::activePopupWidget(), form->mnuFile);
+    Press(Qt::Key_X);
+    EXPECT_FALSE(form->isVisible());
+}
+
+} // namespace
