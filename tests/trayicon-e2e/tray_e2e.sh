@@ -98,9 +98,15 @@ export DISPLAY=":$(head -1 "$fdfile")"
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 until_ok 10 xprop -root || fail "no X display"
-openbox >/dev/null 2>&1 &
-pids+=($!)
-until_ok 10 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+# openbox runs its startup command once it manages windows; waiting for that,
+# rather than for its root property, keeps the program's first window from
+# mapping before the window manager is ready for it on a slow machine.
+wm_ready=$(mktemp -u)
+openbox --startup "touch $wm_ready" >"$artifacts/openbox.log" 2>&1 &
+wm_pid=$!
+pids+=("$wm_pid")
+until_ok 20 test -e "$wm_ready" || fail "openbox did not start"
+rm -f "$wm_ready"
 
 # In a sanitizer build: libxkbcommon-x11 strndup()s a keymap name that is not
 # zero-terminated, which is legal but trips ASan's strict string checks.
@@ -112,7 +118,8 @@ app=$!
 pids+=("$app")
 until_ok 20 visible "$main_title" || fail "main window never showed"
 win=$(xdotool search --onlyvisible --name "$main_title" | head -1)
-until_ok 10 managed "$win" || fail "main window not managed by the window manager"
+until_ok 10 managed "$win" ||
+    fail "main window not managed by the window manager$(running "$wm_pid" || echo ' (openbox ended)')"
 sleep 0.5
 
 step "no tray host: minimizing leaves the window on the taskbar"
