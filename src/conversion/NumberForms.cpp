@@ -163,13 +163,24 @@ private:
     bool exact_ = true;
 };
 
-// "INF" or "NAN" for the values with an all-ones exponent, else null. Read
-// from the bits: the FPU's own classification is slow on this path.
-const char* SpecialText(Extended v) {
-    if ((SignAndExponent(v) & 0x7FFF) != 0x7FFF) return nullptr;
+// The 64-bit significand, explicit leading bit included.
+std::uint64_t Significand(Extended v) {
     std::uint64_t significand;
     std::memcpy(&significand, &v, sizeof significand);
-    return significand == 0x8000000000000000ull ? "INF" : "NAN";
+    return significand;
+}
+
+// "INF" or "NAN" for the values with an all-ones exponent, else null. Read
+// from the bits: the FPU's own classification is slow on this path. A
+// nonzero exponent without the explicit leading bit (an "unnormal", which no
+// arithmetic produces but stray bits can) is no number either: the FPU
+// treats it as invalid, so it shows as "NAN" rather than being scaled.
+const char* SpecialText(Extended v) {
+    const std::uint16_t field = SignAndExponent(v) & 0x7FFF;
+    const std::uint64_t significand = Significand(v);
+    if (field == 0x7FFF) return significand == 0x8000000000000000ull ? "INF" : "NAN";
+    if (field != 0 && (significand >> 63) == 0) return "NAN";
+    return nullptr;
 }
 
 // The one scaling of every number text, kept inline on the hot paths.
@@ -314,23 +325,61 @@ inline long long RoundToInt64(Extended x) {
     return r;
 }
 
-void WriteNineDigits(std::uint32_t n, char* out) {
-    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
-                                     "25262728293031323334353637383940414243444546474849"
-                                     "50515253545556575859606162636465666768697071727374"
-                                     "75767778798081828384858687888990919293949596979899";
-    for (int k = 7; k >= 1; k -= 2) {
-        const std::uint32_t pair = n % 100;
+constexpr std::uint64_t kPowersOfTen[19] = {1ull,
+                                            10ull,
+                                            100ull,
+                                            1000ull,
+                                            10000ull,
+                                            100000ull,
+                                            1000000ull,
+                                            10000000ull,
+                                            100000000ull,
+                                            1000000000ull,
+                                            10000000000ull,
+                                            100000000000ull,
+                                            1000000000000ull,
+                                            10000000000000ull,
+                                            100000000000000ull,
+                                            1000000000000000ull,
+                                            10000000000000000ull,
+                                            100000000000000000ull,
+                                            1000000000000000000ull};
+
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324"
+                               "25262728293031323334353637383940414243444546474849"
+                               "50515253545556575859606162636465666768697071727374"
+                               "75767778798081828384858687888990919293949596979899";
+
+// Writes the `count` decimal digits of n (n < 10^count, count <= 9).
+inline void WriteSmall(std::uint32_t n, int count, char* out) {
+    char* at = out + count;
+    while (at - out >= 2) {
+        at -= 2;
+        std::memcpy(at, kDigitPairs + 2 * (n % 100), 2);
         n /= 100;
-        std::memcpy(out + k, kPairs + 2 * pair, 2);
     }
-    out[0] = static_cast<char>('0' + n);
+    if (at != out) *out = static_cast<char>('0' + n);
 }
 
-void ToRawDigits(Extended value, int precision, RawDigits& r) {
-    const std::uint16_t top = SignAndExponent(value);
-    const auto field = static_cast<std::uint16_t>(top & 0x7FFF);
-    if (field == 0 || field == 0x7FFF) return;
+// Writes the `count` decimal digits of n (n < 10^count, count <= 18), most
+// significant first, as two independent 32-bit halves.
+void WriteDigits(std::uint64_t n, int count, char* out) {
+    if (count <= 9) {
+        WriteSmall(static_cast<std::uint32_t>(n), count, out);
+        return;
+    }
+    const auto high = static_cast<std::uint32_t>(n / 1000000000);
+    const auto low = static_cast<std::uint32_t>(n % 1000000000);
+    WriteSmall(high, count - 9, out);
+    WriteSmall(low, 9, out + count - 9);
+}
+
+// The 18-digit integer N (10^17 <= N < 10^18) and the estimate E of the
+// value's decimal exponent: steps 1 to 5 of the digit conversion.
+// Returns false for zero, subnormal, infinite and NaN values and unnormals.
+inline bool EighteenDigits(Extended value, std::uint64_t& whole, int& exponent) {
+    const std::uint16_t field = SignAndExponent(value) & 0x7FFF;
+    if (field == 0 || field == 0x7FFF || (Significand(value) >> 63) == 0) return false;
 
     const int e2 = static_cast<int>(field) - 16383;
     // floor(e2 * log10(2)) + 1, from a slight underestimate of log10(2); the
@@ -340,53 +389,135 @@ void ToRawDigits(Extended value, int precision, RawDigits& r) {
     constexpr long long kWhole17 = 100000000000000000LL;
     constexpr long long kWhole18 = 1000000000000000000LL;
     constexpr Extended kTwoTo63 = 0x1p63L; // from here on every value is an integer
-    long long whole;
+    long long n;
     for (;;) {
         // N = the scaled value rounded to an integer; if N >= 10^18 it becomes
         // N / 10 rounded (and again to an integer), the estimate one higher.
         const Extended scaled = Scale(magnitude, 18 - e);
         if (scaled >= kTwoTo63) {
-            whole = RoundToInt64(scaled / 10);
+            n = RoundToInt64(scaled / 10);
             ++e;
             break;
         }
-        whole = RoundToInt64(scaled);
-        if (whole >= kWhole18) {
-            whole = RoundToInt64(static_cast<Extended>(whole) / 10);
+        n = RoundToInt64(scaled);
+        if (n >= kWhole18) {
+            n = RoundToInt64(static_cast<Extended>(n) / 10);
             ++e;
             break;
         }
-        if (whole >= kWhole17) break;
+        if (n >= kWhole17) break;
         --e;
     }
-    if (whole >= kWhole18) { // only if the division above rounded up to 10^18
-        whole = kWhole17;
+    if (n >= kWhole18) { // only if the division above rounded up to 10^18
+        n = kWhole17;
         ++e;
     }
-    char* const digits = r.Digits;
-    WriteNineDigits(static_cast<std::uint32_t>(whole / 1000000000), digits);
-    WriteNineDigits(static_cast<std::uint32_t>(whole % 1000000000), digits + 9);
+    whole = static_cast<std::uint64_t>(n);
+    exponent = e;
+    return true;
+}
 
-    int count = precision < 18 ? precision : 18;
-    if (count < 18 && digits[count] >= '5') {
-        // Half up on the 18-digit string, carrying leftwards.
-        int k = count - 1;
-        while (k >= 0 && digits[k] == '9')
-            digits[k--] = '0';
-        if (k >= 0) {
-            ++digits[k];
-        } else {
-            digits[0] = '1';
-            count = 1;
-            ++e;
+// Steps 6 and 7 on the integer: keep P digits, rounding half up on the digit
+// after them (never on the value itself), then drop trailing zeros. With P a
+// constant the divisions become multiplications.
+template <int P> void ToRawDigits(Extended value, RawDigits& r) {
+    static_assert(P >= 1 && P <= 18);
+    std::uint64_t whole;
+    int e;
+    if (!EighteenDigits(value, whole, e)) return;
+
+    std::uint64_t kept = whole;
+    if constexpr (P < 18) {
+        constexpr std::uint64_t cut = kPowersOfTen[18 - P];
+        kept = whole / cut;
+        if (whole % cut >= 5 * (cut / 10)) {
+            ++kept;
+            if (kept == kPowersOfTen[P]) {  // a carry out of the first digit:
+                kept = kPowersOfTen[P - 1]; // "1" and zeros, stripped below
+                ++e;
+            }
         }
     }
-    while (count > 0 && digits[count - 1] == '0')
-        --count;
-
+    int count = P;
+    while (kept % 100000000 == 0) {
+        kept /= 100000000;
+        count -= 8;
+    }
+    if (kept % 10000 == 0) {
+        kept /= 10000;
+        count -= 4;
+    }
+    if (kept % 100 == 0) {
+        kept /= 100;
+        count -= 2;
+    }
+    if (kept % 10 == 0) {
+        kept /= 10;
+        count -= 1;
+    }
+    WriteDigits(kept, count, r.Digits);
     r.Count = count;
     r.Scale = e;
-    r.IsNegative = (top & 0x8000) != 0 && count > 0;
+    r.IsNegative = (SignAndExponent(value) & 0x8000) != 0;
+}
+
+void ToRawDigits(Extended value, int precision, RawDigits& r) {
+    switch (precision < 1 ? 1 : precision > 18 ? 18 : precision) {
+    case 1:
+        ToRawDigits<1>(value, r);
+        break;
+    case 2:
+        ToRawDigits<2>(value, r);
+        break;
+    case 3:
+        ToRawDigits<3>(value, r);
+        break;
+    case 4:
+        ToRawDigits<4>(value, r);
+        break;
+    case 5:
+        ToRawDigits<5>(value, r);
+        break;
+    case 6:
+        ToRawDigits<6>(value, r);
+        break;
+    case 7:
+        ToRawDigits<7>(value, r);
+        break;
+    case 8:
+        ToRawDigits<8>(value, r);
+        break;
+    case 9:
+        ToRawDigits<9>(value, r);
+        break;
+    case 10:
+        ToRawDigits<10>(value, r);
+        break;
+    case 11:
+        ToRawDigits<11>(value, r);
+        break;
+    case 12:
+        ToRawDigits<12>(value, r);
+        break;
+    case 13:
+        ToRawDigits<13>(value, r);
+        break;
+    case 14:
+        ToRawDigits<14>(value, r);
+        break;
+    case 15:
+        ToRawDigits<15>(value, r);
+        break;
+    case 16:
+        ToRawDigits<16>(value, r);
+        break;
+    case 17:
+        ToRawDigits<17>(value, r);
+        break;
+    default:
+        ToRawDigits<18>(value, r);
+        break;
+    }
 }
 
 } // namespace
@@ -404,7 +535,7 @@ TDecimalDigits ToDecimalDigits(Extended value, int precision) {
 std::string FormatGeneral(Extended value, char decimalMark) {
     if (const char* special = SpecialText(value)) return special;
     RawDigits r;
-    ToRawDigits(value, 15, r);
+    ToRawDigits<15>(value, r);
     const char* const d = r.Digits;
     const int n = r.Count;
     if (n == 0) return "0";
@@ -443,7 +574,7 @@ std::string FormatGeneral(Extended value, char decimalMark) {
 std::string FormatExponent(Extended value, char decimalMark) {
     if (const char* special = SpecialText(value)) return special;
     RawDigits r;
-    ToRawDigits(value, 17, r);
+    ToRawDigits<17>(value, r);
     const char* const d = r.Digits;
     const int n = r.Count;
     if (n == 0) return "0E0";

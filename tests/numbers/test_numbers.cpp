@@ -274,6 +274,15 @@ TEST(FormatForms, SpecialValuesAndDecimalMark) {
         EXPECT_EQ(FormatGeneral(v), std::isnan(v) ? "NAN" : "INF");
         EXPECT_EQ(FormatExponent(v), std::isnan(v) ? "NAN" : "INF");
     }
+    // An unnormal (exponent set, explicit leading bit clear) is no number.
+    Extended unnormal;
+    const std::uint64_t significand = 0x4000000000000000ull;
+    const std::uint16_t top = 16383;
+    std::memcpy(&unnormal, &significand, 8);
+    std::memcpy(reinterpret_cast<unsigned char*>(&unnormal) + 8, &top, 2);
+    EXPECT_EQ(FormatGeneral(unnormal), "NAN");
+    EXPECT_EQ(FormatExponent(unnormal), "NAN");
+    EXPECT_EQ(ToDecimalDigits(unnormal, 15).DigitString, "");
     EXPECT_EQ(FormatGeneral(0.5L, ','), "0,5");
     EXPECT_EQ(FormatGeneral(ParseFloat("1609.344", '.'), ','), "1609,344");
     EXPECT_EQ(FormatExponent(0.5L, ','), "5E-1");
