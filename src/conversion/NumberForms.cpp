@@ -154,6 +154,8 @@ public:
         a_ = a_ + static_cast<Extended>(digit);
     }
     Extended Value() const { return exact_ ? static_cast<Extended>(whole_) : a_; }
+    // Only the extended steps can pass the largest finite value.
+    bool Overflowed() const { return !exact_ && std::isinf(a_); }
 
 private:
     // whole_ * 10 + 9 stays below 2^64.
@@ -277,7 +279,6 @@ Extended ParseFloat(std::string_view text, char decimalMark) {
         }
     }
     if (!consumed) RejectFloat(text);
-    Extended a = acc.Value();
 
     long long exponent = 0;
     if (i < len && (text[i] == 'E' || text[i] == 'e')) {
@@ -298,12 +299,13 @@ Extended ParseFloat(std::string_view text, char decimalMark) {
     while (i < len && text[i] == ' ')
         ++i;
     if (i != len) RejectFloat(text);
-    if (std::isinf(a)) RejectFloat(text);
+    if (acc.Overflowed()) RejectFloat(text);
 
     const long long n = exponent - fractionDigits;
     const int scale = n < -kScaleLimit ? -kScaleLimit : static_cast<int>(n);
-    a = Scale(a, scale);
-    if (std::isinf(a)) RejectFloat(text);
+    Extended a = Scale(acc.Value(), scale);
+    // Dividing a finite value down cannot overflow; only scaling up can.
+    if (scale > 0 && std::isinf(a)) RejectFloat(text);
     return negative ? -a : a;
 }
 
