@@ -313,7 +313,8 @@ namespace {
 
 // ToDecimalDigits without the heap: digits land in a fixed buffer.
 struct RawDigits {
-    char Digits[18];
+    // 18 digits at most; the slack lets CopyDigits move a fixed block.
+    char Digits[48];
     int Count = 0; // 0: the value shows as zero
     int Scale = 0;
     bool IsNegative = false;
@@ -534,6 +535,18 @@ TDecimalDigits ToDecimalDigits(Extended value, int precision) {
     return result;
 }
 
+namespace {
+
+// Copies `count` (at most 24) digits from `from` and returns the end. Both
+// buffers have room for a whole 24-byte block, which compiles to a few plain
+// moves instead of a byte loop or a library call.
+inline char* CopyDigits(char* out, const char* from, int count) {
+    std::memcpy(out, from, 24);
+    return out + count;
+}
+
+} // namespace
+
 std::string FormatGeneral(Extended value, char decimalMark) {
     if (const char* special = SpecialText(value)) return special;
     RawDigits r;
@@ -542,7 +555,7 @@ std::string FormatGeneral(Extended value, char decimalMark) {
     const int n = r.Count;
     if (n == 0) return "0";
 
-    char buffer[48];
+    char buffer[80];
     char* out = buffer;
     if (r.IsNegative) *out++ = '-';
     const int e = r.Scale;
@@ -550,25 +563,25 @@ std::string FormatGeneral(Extended value, char decimalMark) {
         *out++ = d[0];
         if (n > 1) {
             *out++ = decimalMark;
-            for (int k = 1; k < n; ++k)
-                *out++ = d[k];
+            out = CopyDigits(out, d + 1, n - 1);
         }
         out = AppendExponent(out, e - 1);
     } else if (e >= 1) {
-        for (int k = 0; k < e; ++k)
-            *out++ = k < n ? d[k] : '0';
-        if (n > e) {
+        if (n <= e) {
+            out = CopyDigits(out, d, n);
+            for (int k = n; k < e; ++k)
+                *out++ = '0';
+        } else {
+            out = CopyDigits(out, d, e);
             *out++ = decimalMark;
-            for (int k = e; k < n; ++k)
-                *out++ = d[k];
+            out = CopyDigits(out, d + e, n - e);
         }
     } else {
         *out++ = '0';
         *out++ = decimalMark;
         for (int k = 0; k < -e; ++k)
             *out++ = '0';
-        for (int k = 0; k < n; ++k)
-            *out++ = d[k];
+        out = CopyDigits(out, d, n);
     }
     return std::string(buffer, out);
 }
@@ -581,14 +594,13 @@ std::string FormatExponent(Extended value, char decimalMark) {
     const int n = r.Count;
     if (n == 0) return "0E0";
 
-    char buffer[48];
+    char buffer[80];
     char* out = buffer;
     if (r.IsNegative) *out++ = '-';
     *out++ = d[0];
     if (n > 1) {
         *out++ = decimalMark;
-        for (int k = 1; k < n; ++k)
-            *out++ = d[k];
+        out = CopyDigits(out, d + 1, n - 1);
     }
     out = AppendExponent(out, r.Scale - 1);
     return std::string(buffer, out);
