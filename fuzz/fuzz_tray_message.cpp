@@ -72,30 +72,13 @@ struct Reader {
     }
 };
 
-bool ValidUtf8(const std::string& s) {
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const std::size_t len = c == 0           ? 0
-                                : c < 0x80       ? 1
-                                : (c >> 5) == 6  ? 2
-                                : (c >> 4) == 14 ? 3
-                                : (c >> 3) == 30 ? 4
-                                                 : 0;
-        if (len == 0 || i + len > s.size()) return false;
-        for (std::size_t k = 1; k < len; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += len;
-    }
-    return true;
-}
-
 // The tip is a prefix of the hint of at most 63 bytes; for a hint of whole
 // UTF-8 characters it is the longest such prefix that cuts no character.
 bool TipFits(const char* tip, const std::string& hint) {
     const std::string t(tip);
     if (t.size() > 63 || hint.compare(0, t.size(), t) != 0) return false;
-    if (!ValidUtf8(hint)) return true;
-    if (!ValidUtf8(t)) return false;
+    if (!ValidUtf8(hint, false)) return true;
+    if (!ValidUtf8(t, false)) return false;
     return hint.size() <= 63 ? t == hint : hint.size() - t.size() > 0 && 63 - t.size() < 4;
 }
 
