@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -368,6 +369,15 @@ TEST(ScaleByPowerOfTen, TablesAreTheNearestPowers) {
     EXPECT_EQ(ScaleByPowerOfTen(5, 0), 5);
     EXPECT_EQ(ScaleByPowerOfTen(1, -5120), 0);
     EXPECT_GT(ScaleByPowerOfTen(1, -5119), -1); // no fault on the way down
+}
+
+TEST(ScaleByPowerOfTen, AcceptsTheWholeIntRange) {
+    // -INT_MIN does not exist: the way down must not negate it.
+    const Extended down = ScaleByPowerOfTen(-2, std::numeric_limits<int>::min());
+    EXPECT_EQ(down, 0);
+    EXPECT_TRUE(std::signbit(down));
+    EXPECT_TRUE(std::isinf(ScaleByPowerOfTen(2, std::numeric_limits<int>::max())));
+    EXPECT_EQ(ScaleByPowerOfTen(0, std::numeric_limits<int>::max()), 0);
 }
 
 // ---------------------------------------------------------------- locale

@@ -28,7 +28,9 @@ extern char DecimalMark;
 // LC_NUMERIC, then LANG) without touching the process's own locale: the
 // separator when it is one byte, else '.'.
 void LoadNumberSettings();
-// The same lookup, for the locale named (empty or unknown names give '.').
+// The same lookup, for the locale named. The empty name means the user's
+// locale from the environment (LC_ALL, LC_NUMERIC, LANG), as the C library's
+// locale functions take it; an unknown name gives '.'.
 char DecimalMarkOfLocale(const std::string& localeName);
 
 // Blanks, optional sign, decimal digits or "$" and hex digits, nothing after.
@@ -53,7 +55,8 @@ inline std::string FormatExponent(Extended value) {
 }
 
 // x * 10^n through the three tables of nearest-extended powers of ten; each
-// step rounded. n is at most 4999 in this program; n <= -5120 gives zero.
+// step rounded. n is at most 4999 in this program; n <= -5120 gives zero and
+// n >= 5120 overflows (any int is accepted).
 Extended ScaleByPowerOfTen(Extended x, int n);
 
 // The value as 0.d1..dn * 10^Scale, rounded half up to `precision` digits
