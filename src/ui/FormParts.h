@@ -1,4 +1,5 @@
-// Small helpers the program's windows share: Arial labels and centring.
+// Small helpers the program's windows share: Arial labels, labels sized to
+// their captions, and centring.
 #pragma once
 
 #include <QColor>
@@ -28,6 +29,11 @@ inline QLabel* MakeArialLabel(QWidget* parent, const char* name, const QString& 
     label->setForegroundRole(QPalette::WindowText);
     label->setGeometry(bounds);
     return label;
+}
+
+// A label that sizes itself to its caption; the height stays the design's.
+inline void AutoSize(QLabel* label, int height = 15) {
+    label->resize(label->sizeHint().width(), height);
 }
 
 // Top-left corner that centres a window of this size on its screen; never

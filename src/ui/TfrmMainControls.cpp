@@ -1,0 +1,158 @@
+// TfrmMain's controls: every label, edit box, list, button and panel of the
+// design, placed where the design puts them, with their fonts, colours, hints
+// and tab order.
+#include "TfrmMain.h"
+
+#include "FormParts.h"
+#include "NumberForms.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace zorvik::ConvTbl1 {
+
+namespace {
+
+const QColor Blue(0, 0, 255);
+const QColor Red(255, 0, 0);
+const QColor Maroon(128, 0, 0);
+const QColor Black(0, 0, 0);
+
+// The controls' face: Arial, 12 pixels high (9 points at 96 dpi).
+QFont Arial12() {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(12);
+    return font;
+}
+
+QFont CourierNew12() {
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(12);
+    return font;
+}
+
+// Text colour of a label, check box or group box title (role WindowText) or
+// of an edit box (role Text). An invalid colour keeps the system's.
+void SetTextColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour.isValid() ? colour : QApplication::palette().color(role));
+    widget->setPalette(palette);
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                  const QColor& colour) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setFont(Arial12());
+    SetTextColour(label, QPalette::WindowText, colour);
+    label->move(left, top);
+    AutoSize(label);
+    return label;
+}
+
+QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& text, const QRect& bounds,
+                    const QString& accessibleName) {
+    auto* edit = new QLineEdit(text, parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->setFont(Arial12());
+    SetTextColour(edit, QPalette::Text, Red);
+    edit->setGeometry(bounds);
+    edit->setAccessibleName(accessibleName);
+    return edit;
+}
+
+QListWidget* MakeList(QWidget* parent, const char* name, const QRect& bounds,
+                      const QString& accessibleName) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(QLatin1String(name));
+    list->setFont(CourierNew12());
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSortingEnabled(false);
+    list->setGeometry(bounds);
+    list->setAccessibleName(accessibleName);
+    return list;
+}
+
+} // namespace
+
+void TfrmMain::CreateControls() {
+    client_ = new QWidget(this);
+    client_->setObjectName(QStringLiteral("ClientArea"));
+    // The window's own font; of the controls only btnCalc and pnlSeparateLine
+    // keep it, the others set Arial or Courier New.
+    QFont windowFont(QStringLiteral("MS Sans Serif"));
+    windowFont.setPointSize(8);
+    client_->setFont(windowFont);
+    setCentralWidget(client_);
+    client_->installEventFilter(this);
+
+    lblFactor = MakeLabel(client_, "lblFactor",
+                          QStringLiteral("Zorvik   (Source * Factor = Destination)"), 5, 11, Blue);
+    lblFactor->setToolTip(QStringLiteral("Source * Factor = Destination"));
+    lblCalcResult = MakeLabel(client_, "lblCalcResult", QStringLiteral("Result"), 317, 39, Blue);
+    lblCalcResult->setToolTip(QStringLiteral("Result"));
+    lblInputData = MakeLabel(client_, "lblInputData", QStringLiteral("Input Value"), 5, 39, Blue);
+
+    gboxConversionItem = new QGroupBox(QStringLiteral("  Conversion Item  "), client_);
+    gboxConversionItem->setObjectName(QStringLiteral("gboxConversionItem"));
+    gboxConversionItem->setFont(Arial12());
+    SetTextColour(gboxConversionItem, QPalette::WindowText, Maroon);
+    gboxConversionItem->setGeometry(0, 148, 616, 256);
+    groupHeight_ = 256;
+    lblToItem = MakeLabel(gboxConversionItem, "lblToItem", QStringLiteral("Destination Item"), 220,
+                          17, QColor());
+    lblFromItem =
+        MakeLabel(gboxConversionItem, "lblFromItem", QStringLiteral("Source Item"), 5, 17, Black);
+    lboxSourceItem = MakeList(gboxConversionItem, "lboxSourceItem", QRect(5, 36, 244, 215),
+                              QStringLiteral("Source Item"));
+    lboxDestinationItem = MakeList(gboxConversionItem, "lboxDestinationItem",
+                                   QRect(249, 36, 243, 215), QStringLiteral("Destination Item"));
+
+    edtFactor =
+        MakeEdit(client_, "edtFactor", QString(), QRect(288, 7, 161, 23), QStringLiteral("Factor"));
+
+    cboxFE = new QCheckBox(QStringLiteral("F-E"), client_);
+    cboxFE->setObjectName(QStringLiteral("cboxFE"));
+    cboxFE->setFont(Arial12());
+    cboxFE->setGeometry(457, 11, 41, 13);
+    cboxFE->setToolTip(QStringLiteral("Float <-> Exponential Unit"));
+    // The design's 13 pixels clip Qt's indicator; let the box keep its place
+    // but be as tall as it needs to draw.
+    cboxFE->resize(std::max(41, cboxFE->sizeHint().width()),
+                   std::max(13, cboxFE->sizeHint().height()));
+
+    btnCalc = new QPushButton(QStringLiteral("Calc"), client_);
+    btnCalc->setObjectName(QStringLiteral("btnCalc"));
+    btnCalc->setGeometry(241, 37, 60, 19);
+    // Enter presses the focused Calc, as Space does; Qt's push buttons take
+    // Enter only when auto-default, which outside a dialog none is.
+    btnCalc->setAutoDefault(true);
+
+    // The program writes its own default with the user's decimal mark, so
+    // that Calc reads it back under any locale.
+    edtInputData = MakeEdit(client_, "edtInputData",
+                            QLatin1String("1") + QLatin1Char(DecimalMark) + QLatin1String("0"),
+                            QRect(69, 37, 162, 23), QStringLiteral("Input Value"));
+
+    pnlSeparateLine = new TPanel(client_, {});
+    pnlSeparateLine->setObjectName(QStringLiteral("pnlSeparateLine"));
+    pnlSeparateLine->setGeometry(1, 0, 479, 2);
+    pnlSeparateLine->setFocusPolicy(Qt::NoFocus);
+    pnlSeparateLine->setAccessibleName(QStringLiteral("Separator line"));
+
+    QWidget::setTabOrder(lboxSourceItem, lboxDestinationItem);
+    QWidget::setTabOrder(lboxDestinationItem, edtFactor);
+    QWidget::setTabOrder(edtFactor, cboxFE);
+    QWidget::setTabOrder(cboxFE, btnCalc);
+    QWidget::setTabOrder(btnCalc, edtInputData);
+}
+
+} // namespace zorvik::ConvTbl1
