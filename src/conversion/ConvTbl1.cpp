@@ -20,35 +20,11 @@ void ResetConversionState() {
 
 using C = TConversionCommands;
 
-const std::array<TClassCommand, 20> ClassCommands{{
-    {"Mass1", "Mass", &C::Mass1Click, " Conversion Item : Mass ", "mas"},
-    {"Length1", "Length", &C::Length1Click, " Conversion Item : Length ", "len"},
-    {"Area1", "Area", &C::Area1Click, " Conversion Item : Area ", "are"},
-    {"Volume1", "Volume", &C::Volume1Click, " Conversion Item : Volume ", "vol"},
-    {"Pressure1", "Pressure && Stress", &C::Pressure1Click,
-     " Conversion Item : Pressure && Stress ", "prs"},
-    {"Acceleration1", "Acceleration", &C::Acceleration1Click, " Conversion Item : Acceleration ",
-     "acc"},
-    {"BendingMoment1", "Bending Moment", &C::BendingMoment1Click,
-     " Conversion Item : Bending Moment ", "bmt"},
-    {"Energy1", "Energy", &C::Energy1Click, " Conversion Item : Energy ", "eng"},
-    {"BendingMomentLength1", "Bending Moment / Length", &C::BendingMomentLength1Click,
-     " Conversion Item : Bending Moment / Length ", "bml"},
-    {"Energyareatime1", "Energy / (area * time)", &C::Energyareatime1Click,
-     " Conversion Item : Energy / (area * time) ", "eat"},
-    {"Force1", "Force", &C::Force1Click, " Conversion Item : Force ", "frc"},
-    {"ForceLength1", "Force / Length", &C::ForceLength1Click, " Conversion Item : Force / Length ",
-     "fcl"},
-    {"Light1", "Light", &C::Light1Click, " Conversion Item : Light ", "lgt"},
-    {"MassArea1", "Mass / Area", &C::MassArea1Click, " Conversion Item : Mass / Area ", "msa"},
-    {"MassTime1", "Mass / Time", &C::MassTime1Click, " Conversion Item : Mass / Time ", "mst"},
-    {"MassVolume1", "Mass / Volume", &C::MassVolume1Click, " Conversion Item : Mass / Volume ",
-     "msv"},
-    {"Power1", "Power", &C::Power1Click, " Conversion Item : Power ", "pwr"},
-    {"Time1", "Time", &C::Time1Click, " Conversion Item : Time ", "tim"},
-    {"Velocity1", "Velocity", &C::Velocity1Click, " Conversion Item : Velocity ", "vel"},
-    {"VolumeTime1", "Volume Time", &C::VolumeTime1Click, " Conversion Item : Volume Time ", "vot"},
-}};
+// The group box caption names the class by its menu caption.
+#define ZORVIK_COMMAND_ROW(item, caption, tag)                                                     \
+    {#item, caption, &C::item##Click, " Conversion Item : " caption " ", tag},
+const std::array<TClassCommand, 20> ClassCommands{{ZORVIK_CONVERT_MENU(ZORVIK_COMMAND_ROW)}};
+#undef ZORVIK_COMMAND_ROW
 
 namespace {
 

@@ -14,14 +14,14 @@ namespace zorvik {
 class IConversionView {
 public:
     virtual ~IConversionView() = default;
-    virtual int SourceSelectedIndex() const = 0;      // lboxSourceItem, -1: none
-    virtual int DestinationSelectedIndex() const = 0; // lboxDestinationItem, -1: none
-    virtual void SetFactorText(const std::string& text) = 0; // edtFactor
-    virtual std::string InputText() const = 0;              // edtInputData
-    virtual void SetResultText(const std::string& text) = 0; // lblCalcResult
+    virtual int SourceSelectedIndex() const = 0;                  // lboxSourceItem, -1: none
+    virtual int DestinationSelectedIndex() const = 0;             // lboxDestinationItem, -1: none
+    virtual void SetFactorText(const std::string& text) = 0;      // edtFactor
+    virtual std::string InputText() const = 0;                    // edtInputData
+    virtual void SetResultText(const std::string& text) = 0;      // lblCalcResult
     virtual void SetClassCaption(const std::string& caption) = 0; // gboxConversionItem, "&&" = "&"
-    virtual bool FEChecked() const = 0;                       // cboxFE
-    virtual void ShowMessage(const std::string& text) = 0;    // modal, one OK button
+    virtual bool FEChecked() const = 0;                           // cboxFE
+    virtual void ShowMessage(const std::string& text) = 0;        // modal, one OK button
 };
 
 namespace ConvTbl1 {
@@ -35,6 +35,33 @@ void ResetConversionState();
 
 class TConversionCommands;
 using TCommand = void (TConversionCommands::*)();
+
+// The Convert menu, one row per class command in menu order: the item's name
+// (its handler is the name followed by "Click"), its caption ("&&" shows as
+// "&") and the class tag. The command table ClassCommands and the main
+// window's menu items are both made from this one list, so they cannot drift
+// apart.
+#define ZORVIK_CONVERT_MENU(ROW)                                                                   \
+    ROW(Mass1, "Mass", "mas")                                                                      \
+    ROW(Length1, "Length", "len")                                                                  \
+    ROW(Area1, "Area", "are")                                                                      \
+    ROW(Volume1, "Volume", "vol")                                                                  \
+    ROW(Pressure1, "Pressure && Stress", "prs")                                                    \
+    ROW(Acceleration1, "Acceleration", "acc")                                                      \
+    ROW(BendingMoment1, "Bending Moment", "bmt")                                                   \
+    ROW(Energy1, "Energy", "eng")                                                                  \
+    ROW(BendingMomentLength1, "Bending Moment / Length", "bml")                                    \
+    ROW(Energyareatime1, "Energy / (area * time)", "eat")                                          \
+    ROW(Force1, "Force", "frc")                                                                    \
+    ROW(ForceLength1, "Force / Length", "fcl")                                                     \
+    ROW(Light1, "Light", "lgt")                                                                    \
+    ROW(MassArea1, "Mass / Area", "msa")                                                           \
+    ROW(MassTime1, "Mass / Time", "mst")                                                           \
+    ROW(MassVolume1, "Mass / Volume", "msv")                                                       \
+    ROW(Power1, "Power", "pwr")                                                                    \
+    ROW(Time1, "Time", "tim")                                                                      \
+    ROW(Velocity1, "Velocity", "vel")                                                              \
+    ROW(VolumeTime1, "Volume Time", "vot")
 
 // One Convert menu entry; the main window builds its menu from this table.
 struct TClassCommand {

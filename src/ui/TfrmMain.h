@@ -49,11 +49,10 @@ public:
     QLabel* lblFromItem = nullptr;
     QListWidget* lboxSourceItem = nullptr;
     QListWidget* lboxDestinationItem = nullptr;
-    QAction* Mass1 = nullptr;
-    QAction* Length1 = nullptr;
-    QAction* Area1 = nullptr;
-    QAction* Volume1 = nullptr;
-    QAction* Pressure1 = nullptr;
+    // The Convert menu's items, Mass1 to VolumeTime1, one per class command.
+#define ZORVIK_CONVERT_ITEM(item, caption, tag) QAction* item = nullptr;
+    ZORVIK_CONVERT_MENU(ZORVIK_CONVERT_ITEM)
+#undef ZORVIK_CONVERT_ITEM
     TrayIcon::TTrayIcon* TrayIcon1 = nullptr; // the notification-area icon
     QMenu* pmnuTrayIcon = nullptr;
     QAction* pmnuRestore = nullptr;
@@ -68,21 +67,6 @@ public:
     QLineEdit* edtInputData = nullptr;
     QLabel* lblInputData = nullptr;
     TPanel* pnlSeparateLine = nullptr;
-    QAction* BendingMoment1 = nullptr;
-    QAction* Energy1 = nullptr;
-    QAction* BendingMomentLength1 = nullptr;
-    QAction* Energyareatime1 = nullptr;
-    QAction* Force1 = nullptr;
-    QAction* ForceLength1 = nullptr;
-    QAction* Light1 = nullptr;
-    QAction* MassArea1 = nullptr;
-    QAction* MassTime1 = nullptr;
-    QAction* MassVolume1 = nullptr;
-    QAction* Power1 = nullptr;
-    QAction* Time1 = nullptr;
-    QAction* Velocity1 = nullptr;
-    QAction* VolumeTime1 = nullptr;
-    QAction* Acceleration1 = nullptr;
 
     // The window's own handlers.
     void Exit1Click();
@@ -94,11 +78,15 @@ public:
     void FormResize();
 
     // The area under the menu bar, where the design's coordinates count from.
-    QWidget* ClientArea() const { return client_; }
+    QWidget* ClientArea() const {
+        return client_;
+    }
     // Resizes the window so that its client area gets this size.
     void SetClientSize(int width, int height);
 
-    TConversionCommands& Commands() { return *commands_; }
+    TConversionCommands& Commands() {
+        return *commands_;
+    }
 
     // IConversionView
     int SourceSelectedIndex() const override;

@@ -8,43 +8,18 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <iterator>
+#include <tuple>
+
 namespace zorvik::ConvTbl1 {
 
 namespace {
 
-// The Convert menu's items, by the names the class-command table uses.
-struct TClassItem {
-    const char* Name;
-    QAction* TfrmMain::*Member;
-};
-const TClassItem ClassItems[] = {
-    {"Mass1", &TfrmMain::Mass1},
-    {"Length1", &TfrmMain::Length1},
-    {"Area1", &TfrmMain::Area1},
-    {"Volume1", &TfrmMain::Volume1},
-    {"Pressure1", &TfrmMain::Pressure1},
-    {"Acceleration1", &TfrmMain::Acceleration1},
-    {"BendingMoment1", &TfrmMain::BendingMoment1},
-    {"Energy1", &TfrmMain::Energy1},
-    {"BendingMomentLength1", &TfrmMain::BendingMomentLength1},
-    {"Energyareatime1", &TfrmMain::Energyareatime1},
-    {"Force1", &TfrmMain::Force1},
-    {"ForceLength1", &TfrmMain::ForceLength1},
-    {"Light1", &TfrmMain::Light1},
-    {"MassArea1", &TfrmMain::MassArea1},
-    {"MassTime1", &TfrmMain::MassTime1},
-    {"MassVolume1", &TfrmMain::MassVolume1},
-    {"Power1", &TfrmMain::Power1},
-    {"Time1", &TfrmMain::Time1},
-    {"Velocity1", &TfrmMain::Velocity1},
-    {"VolumeTime1", &TfrmMain::VolumeTime1},
-};
-
-QAction* TfrmMain::*ClassItemMember(const char* name) {
-    for (const TClassItem& item : ClassItems)
-        if (qstrcmp(item.Name, name) == 0) return item.Member;
-    return nullptr;
-}
+// The member that holds each Convert item, in the order of ClassCommands.
+#define ZORVIK_ITEM_MEMBER(item, caption, tag) &TfrmMain::item,
+constexpr QAction* TfrmMain::*ConvertItems[] = {ZORVIK_CONVERT_MENU(ZORVIK_ITEM_MEMBER)};
+#undef ZORVIK_ITEM_MEMBER
+static_assert(std::size(ConvertItems) == std::tuple_size_v<decltype(ClassCommands)>);
 
 } // namespace
 
@@ -61,10 +36,10 @@ void TfrmMain::CreateMainMenu() {
 
     nmuConvert = mnuMain->addMenu(QStringLiteral("&Convert"));
     nmuConvert->setObjectName(QStringLiteral("nmuConvert"));
-    for (const TClassCommand& command : ClassCommands) {
-        QAction* item = nmuConvert->addAction(QString::fromUtf8(command.MenuCaption));
-        item->setObjectName(QLatin1String(command.ItemName));
-        if (auto member = ClassItemMember(command.ItemName)) this->*member = item;
+    for (std::size_t i = 0; i < ClassCommands.size(); ++i) {
+        QAction* item = nmuConvert->addAction(QString::fromUtf8(ClassCommands[i].MenuCaption));
+        item->setObjectName(QLatin1String(ClassCommands[i].ItemName));
+        this->*ConvertItems[i] = item;
     }
 
     // A command of its own on the menu bar, with no menu under it.

@@ -148,6 +148,15 @@ TEST_F(GuiTest, MenusFollowTheDesign) {
     }
     EXPECT_EQ(form->Pressure1->text(), "Pressure && Stress");
     EXPECT_EQ(form->Acceleration1, convert[5]);
+    // Each named item is the menu entry of its own table row.
+    const std::pair<const char*, QAction*> named[] = {
+#define NAMED_ITEM(item, caption, tag) {#item, form->item},
+        ZORVIK_CONVERT_MENU(NAMED_ITEM)
+#undef NAMED_ITEM
+    };
+    ASSERT_EQ(std::size(named), ConvTbl1::ClassCommands.size());
+    for (std::size_t i = 0; i < std::size(named); ++i)
+        EXPECT_EQ(named[i].second, convert[static_cast<qsizetype>(i)]) << named[i].first;
 }
 
 TEST_F(GuiTest, TabOrder) {
