@@ -5,7 +5,6 @@
 #include "Errors.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QFileInfo>
 #include <QFont>
 #include <QMessageBox>
@@ -93,18 +92,16 @@ bool TApplication::eventFilter(QObject* watched, QEvent* event) {
         if (was && !is && OnRestore) OnRestore();
         return false;
     }
-    case QEvent::Close:
-        // Let the window decide first; once it has agreed to close, the
-        // program ends, whatever other windows (the About box) are open.
-        static_cast<QObject*>(mainForm_)->event(event);
-        // (Only a running loop can be ended; exit() with none would make
-        // every later modal box return at once.)
-        if (event->isAccepted() && QThread::currentThread()->loopLevel() > 0)
-            QCoreApplication::exit(0);
-        return true;
     default:
         return false;
     }
+}
+
+void TApplication::MainFormClosed(const QWidget* form) {
+    // Only a running loop can be ended; exit() with none would make every
+    // later modal box return at once.
+    if (form && form == mainForm_ && QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
 }
 
 void TApplication::Run(const std::function<void()>& handler) {
@@ -157,7 +154,7 @@ void TApplication::ShowStartupError(const std::exception& e) {
 }
 
 int TApplication::Exec() {
-    // The main window's closing ends the loop (see eventFilter); a hidden
+    // The main window's closing ends the loop (see MainFormClosed); a hidden
     // main window or an open About box must not decide it.
     QApplication::setQuitOnLastWindowClosed(false);
     return QApplication::exec();

@@ -52,6 +52,10 @@ public:
 
     // Makes form the main window (CreateForm does this for its first form).
     void SetMainForm(QWidget* form);
+    // The main window calls this once it has agreed to close: the program
+    // ends, whatever other windows (the About box) are open. A window that
+    // is not the main window ends nothing.
+    void MainFormClosed(const QWidget* form);
 
     // The message loop, until the main window closes. Returns the exit code.
     int Exec();

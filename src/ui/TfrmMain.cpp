@@ -15,6 +15,7 @@
 #include "TrayIcon.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -168,6 +169,13 @@ void TfrmMain::changeEvent(QEvent* event) {
     // decimal mark from now on.
     if (event->type() == QEvent::LocaleChange) LoadNumberSettings();
     QMainWindow::changeEvent(event);
+}
+
+// Exit, Quit, the close box and the system menu all arrive here; the window
+// always agrees, and its closing ends the program.
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted()) Application().MainFormClosed(this);
 }
 
 // The group box keeps to the bottom edge of the client area at its full width.

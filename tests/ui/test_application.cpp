@@ -3,9 +3,13 @@
 #include "GuiTest.h"
 
 #include "Application.h"
+#include "ConvTbl2.h"
 #include "Errors.h"
 
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 using namespace zorvik;
 
@@ -84,6 +88,53 @@ TEST_F(GuiTest, MinimizeAndRestoreRaiseTheEvents) {
     form->setWindowState(Qt::WindowMinimized); // unbound: nothing happens
     form->setWindowState(Qt::WindowNoState);
     EXPECT_EQ(minimized + restored, 2);
+}
+
+// The message loop's exit code when `act` runs inside it; 99 when the loop
+// was still running a while later.
+int ExitCodeAfter(const std::function<void()>& act) {
+    QTimer stillRunning;
+    stillRunning.setSingleShot(true);
+    QObject::connect(&stillRunning, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    stillRunning.start(500);
+    QTimer::singleShot(0, act);
+    return Application().Exec();
+}
+
+TEST_F(GuiTest, ClosingTheMainWindowEndsTheLoopWithCodeZero) {
+    ConvTbl2::AboutBox = new ConvTbl2::TAboutBox();
+    const struct {
+        const char* Way;
+        std::function<void(ConvTbl1::TfrmMain&)> Do;
+        int Code;
+    } cases[] = {
+        {"close box", [](ConvTbl1::TfrmMain& f) { f.close(); }, 0},
+        {"File > Exit", [](ConvTbl1::TfrmMain& f) { f.Exit1->trigger(); }, 0},
+        {"tray menu Quit", [](ConvTbl1::TfrmMain& f) { f.Quit1->trigger(); }, 0},
+        // The About box does not hold the program back...
+        {"Exit with the About box open",
+         [](ConvTbl1::TfrmMain& f) {
+             f.About1->trigger();
+             f.Exit1->trigger();
+         },
+         0},
+        // ...and closing it, or any window but the main one, ends nothing.
+        {"the About box's close box",
+         [](ConvTbl1::TfrmMain& f) {
+             f.About1->trigger();
+             ConvTbl2::AboutBox->close();
+         },
+         99},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Way);
+        ConvTbl1::TfrmMain& f = NewMainWindow();
+        EXPECT_EQ(ExitCodeAfter([&] { c.Do(f); }), c.Code);
+        EXPECT_EQ(f.isVisible(), c.Code != 0);
+        ConvTbl2::AboutBox->hide();
+    }
+    delete ConvTbl2::AboutBox;
+    ConvTbl2::AboutBox = nullptr;
 }
 
 } // namespace
