@@ -5,6 +5,7 @@
 
 #include "FormParts.h"
 #include "NumberForms.h"
+#include "UnitListBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -71,7 +72,7 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& text, cons
 
 QListWidget* MakeList(QWidget* parent, const char* name, const QRect& bounds,
                       const QString& accessibleName) {
-    auto* list = new QListWidget(parent);
+    auto* list = new TUnitListBox(parent);
     list->setObjectName(QLatin1String(name));
     list->setFont(CourierNew12());
     list->setSelectionMode(QAbstractItemView::SingleSelection);

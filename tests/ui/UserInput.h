@@ -11,12 +11,17 @@
 #include <gtest/gtest.h>
 
 // A mouse click on the row showing `text`, scrolled into view first.
-inline void ClickItem(QListWidget* list, const QString& text) {
+inline void ClickItem(QListWidget* list, const QString& text,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1) << text.toStdString();
     list->scrollToItem(found.first());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
                       list->visualItemRect(found.first()).center());
+}
+
+inline void CtrlClickItem(QListWidget* list, const QString& text) {
+    ClickItem(list, text, Qt::ControlModifier);
 }
 
 // A fake calculator on PATH that notes each start in a file.

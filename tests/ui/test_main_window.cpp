@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 using namespace zorvik;
 using ConvTbl1::TfrmMain;
 
@@ -245,6 +247,44 @@ TEST_F(GuiTest, ClassCommandFillsBothListsAndUserChoicesRunTheCommands) {
     EXPECT_EQ(form->lboxSourceItem->count(), 19);
     EXPECT_TRUE(form->lboxSourceItem->selectedItems().isEmpty());
     EXPECT_EQ(form->edtFactor->text(), factor);
+}
+
+// Once a unit is chosen the list keeps a choice: a Ctrl+click or Ctrl+Space
+// on the chosen unit must not clear it, or the factor box would stop
+// following the destination while Calc goes on using the stored factor.
+TEST_F(GuiTest, AChosenUnitStaysChosen) {
+    const struct {
+        const char* Way;
+        std::function<void(QListWidget*)> Do;
+    } cases[] = {
+        {"Ctrl+click",
+         [](QListWidget* list) { CtrlClickItem(list, list->selectedItems().first()->text()); }},
+        {"Ctrl+Space",
+         [](QListWidget* list) {
+             list->setFocus();
+             QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Way);
+        NewMainWindow();
+        form->Length1->trigger();
+        ClickItem(form->lboxSourceItem, "inch");
+        ClickItem(form->lboxDestinationItem, "milimeter");
+        ASSERT_EQ(form->edtFactor->text(), "25.4");
+        c.Do(form->lboxSourceItem);
+        EXPECT_EQ(form->lboxSourceItem->selectedItems().size(), 1);
+        ClickItem(form->lboxDestinationItem, "foot");
+        EXPECT_EQ(form->edtFactor->text(), "0.0833333333333333"); // inch / foot
+        form->btnCalc->click();
+        EXPECT_EQ(form->lblCalcResult->text(), "0.0833333333333333");
+        // The same holds for the destination list, and choosing another unit
+        // still works.
+        c.Do(form->lboxDestinationItem);
+        EXPECT_EQ(form->lboxDestinationItem->selectedItems().size(), 1);
+        ClickItem(form->lboxSourceItem, "foot");
+        EXPECT_EQ(form->edtFactor->text(), "1");
+    }
 }
 
 struct ErrorCase {
