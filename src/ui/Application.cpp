@@ -57,6 +57,9 @@ QString TApplication::TitleOf(const QString& programPath) {
     QString name = QFileInfo(programPath).fileName();
     name = name.left(name.indexOf(QLatin1Char('.'))); // left(-1) keeps it whole
     if (name.isEmpty()) return name;
+    // The first letter is made a capital, not kept as it is: a Linux program
+    // file is lower case by convention ("zorvik"), while the title names the
+    // product, "Zorvik", as every caption of the program spells it.
     return name.left(1).toUpper() + name.mid(1).toLower();
 }
 

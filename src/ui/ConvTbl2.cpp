@@ -28,6 +28,9 @@ TAboutBox::TAboutBox()
     QFont buttonFont(QStringLiteral("Arial"));
     buttonFont.setPixelSize(13);
     OKButton->setFont(buttonFont);
+    QPalette buttonPalette = OKButton->palette();
+    buttonPalette.setColor(QPalette::ButtonText, QColor(0, 0, 0));
+    OKButton->setPalette(buttonPalette);
     OKButton->setGeometry(137, 161, 80, 27);
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this,

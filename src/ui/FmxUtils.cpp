@@ -1,6 +1,7 @@
 // FmxUtils: detached program start and the calculator lookup.
 #include "FmxUtils.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -15,6 +16,16 @@ const QStringList Calculators = {
     QStringLiteral("mate-calc"),
     QStringLiteral("xcalc"),
 };
+
+namespace {
+const QString startDirectory = QDir::currentPath();
+}
+
+QString StartDirectory() {
+    // Gone since (removed while we ran): let the child inherit ours instead
+    // of failing to start in it.
+    return QDir(startDirectory).exists() ? startDirectory : QString();
+}
 
 QString FindCalculator() {
     for (const QString& name : Calculators) {

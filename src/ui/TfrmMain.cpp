@@ -168,6 +168,9 @@ void TfrmMain::changeEvent(QEvent* event) {
     // The user changed the locale: Calc reads and writes numbers with the new
     // decimal mark from now on.
     if (event->type() == QEvent::LocaleChange) LoadNumberSettings();
+    // The system's colours changed (a new theme, a dark mode).
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        FollowWindowText();
     QMainWindow::changeEvent(event);
 }
 
@@ -220,9 +223,11 @@ void TfrmMain::About1Click() {
     if (ConvTbl2::AboutBox) ConvTbl2::AboutBox->ShowAbout();
 }
 
-// Nothing is reported when no calculator starts.
+// The calculator works in the directory the user started us from, as any
+// program started from the shell would. Nothing is reported when no
+// calculator starts.
 void TfrmMain::mnuToolClick() {
-    FmxUtils::LaunchFile(FmxUtils::FindCalculator(), {}, {});
+    FmxUtils::LaunchFile(FmxUtils::FindCalculator(), {}, FmxUtils::StartDirectory());
 }
 
 // A catalogue that fails to load is reported; the window still opens.

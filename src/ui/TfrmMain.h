@@ -111,6 +111,7 @@ private:
     void CreateTrayIcon();
     void CreatePopupMenu();
     void BindEvents();
+    void FollowWindowText();
     void AlignGroupBox();
     void CentreOnScreen();
 

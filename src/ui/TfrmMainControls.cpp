@@ -40,20 +40,22 @@ QFont CourierNew12() {
     return font;
 }
 
-// Text colour of a label, check box or group box title (role WindowText) or
-// of an edit box (role Text). An invalid colour keeps the system's.
+// Text colour of a label, check box or group box title (role WindowText), or
+// of an edit box or list (role Text).
 void SetTextColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
     QPalette palette = widget->palette();
-    palette.setColor(role, colour.isValid() ? colour : QApplication::palette().color(role));
+    palette.setColor(role, colour);
     widget->setPalette(palette);
 }
 
+// A label in Arial 12; an invalid colour leaves its text colour to
+// FollowWindowText.
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
                   const QColor& colour) {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(QLatin1String(name));
     label->setFont(Arial12());
-    SetTextColour(label, QPalette::WindowText, colour);
+    if (colour.isValid()) SetTextColour(label, QPalette::WindowText, colour);
     label->move(left, top);
     AutoSize(label);
     return label;
@@ -154,6 +156,19 @@ void TfrmMain::CreateControls() {
     QWidget::setTabOrder(edtFactor, cboxFE);
     QWidget::setTabOrder(cboxFE, btnCalc);
     QWidget::setTabOrder(btnCalc, edtInputData);
+    FollowWindowText();
+}
+
+// The controls drawn in the system's window-text colour that would not get it
+// by themselves: lblToItem sits in the maroon group box, and a list draws its
+// items in the text colour, not the window-text colour. Run again whenever
+// the system's colours change, so that they follow a new theme.
+void TfrmMain::FollowWindowText() {
+    if (!lblToItem) return; // a change that arrives while the window is built
+    const QColor windowText = QApplication::palette().color(QPalette::WindowText);
+    SetTextColour(lblToItem, QPalette::WindowText, windowText);
+    SetTextColour(lboxSourceItem, QPalette::Text, windowText);
+    SetTextColour(lboxDestinationItem, QPalette::Text, windowText);
 }
 
 } // namespace zorvik::ConvTbl1

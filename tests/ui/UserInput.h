@@ -24,14 +24,15 @@ inline void CtrlClickItem(QListWidget* list, const QString& text) {
     ClickItem(list, text, Qt::ControlModifier);
 }
 
-// A fake calculator on PATH that notes each start in a file.
+// A fake calculator on PATH that notes each start, with the directory it
+// started in, as one line in a file.
 class FakeCalculator {
 public:
     FakeCalculator() : oldPath_(qgetenv("PATH")) {
         const QString script = dir_.filePath("gnome-calculator");
         QFile file(script);
         file.open(QIODevice::WriteOnly);
-        file.write(QStringLiteral("#!/bin/sh\necho started >> '%1'\n").arg(Log()).toUtf8());
+        file.write(QStringLiteral("#!/bin/sh\npwd >> '%1'\n").arg(Log()).toUtf8());
         file.close();
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qputenv("PATH", dir_.path().toUtf8());
@@ -41,9 +42,11 @@ public:
     FakeCalculator& operator=(const FakeCalculator&) = delete;
 
     QString Log() const { return dir_.filePath("starts.log"); }
-    int Starts() const {
+    int Starts() const { return static_cast<int>(Directories().size()); }
+    QStringList Directories() const {
         QFile file(Log());
-        return file.open(QIODevice::ReadOnly) ? static_cast<int>(file.readAll().count('\n')) : 0;
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
 private:

@@ -40,6 +40,15 @@ TEST_F(AboutTest, DesignAndNotModal) {
     EXPECT_FALSE(AboutBox->isModal());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(AboutBox->OKButton->isDefault());
+    // OK is drawn in black, even under a theme whose button text is white.
+    const QPalette system = QApplication::palette();
+    QPalette dark = system;
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    QApplication::setPalette(dark);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(AboutBox->OKButton->palette().color(AboutBox->OKButton->foregroundRole()),
+              QColor(0, 0, 0));
+    QApplication::setPalette(system);
     EXPECT_EQ(AboutBox->Version->text(), "Version 0.8  Release 1      1998.  12.  10.");
     EXPECT_EQ(AboutBox->Label2->text(), "Zorvik");
     const QRect screen = AboutBox->screen()->geometry();

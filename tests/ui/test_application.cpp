@@ -15,15 +15,20 @@ using namespace zorvik;
 
 namespace {
 
+// The title is the program file's name, cut at its first dot, with every
+// letter after the first in lower case. The first letter becomes a capital:
+// the installed file is "zorvik", lower case as Linux program files are by
+// convention, and the title must still read as the product's name "Zorvik".
 TEST(ApplicationTitle, FromTheProgramFileName) {
     const struct {
         const char* Path;
         const char* Title;
     } cases[] = {
-        {"/usr/bin/zorvik", "Zorvik"},
+        {"/usr/bin/zorvik", "Zorvik"},  // the lower-case file still gives the product's name
         {"ZORVIK.EXE", "Zorvik"},       // cut at the first dot, the rest lower case
         {"dir.d/conv.tbl.exe", "Conv"}, // the directory's dot does not count
         {"x", "X"},
+        {"/opt/.hidden", ""}, // nothing before the first dot: no title
     };
     for (const auto& c : cases)
         EXPECT_EQ(TApplication::TitleOf(c.Path), c.Title) << c.Path;

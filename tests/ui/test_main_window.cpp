@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,7 +108,8 @@ TEST_F(GuiTest, FontsAndColours) {
         {form->lblFromItem, "Arial", QColor(0, 0, 0), QPalette::WindowText},
         {form->edtFactor, "Arial", QColor(255, 0, 0), QPalette::Text},
         {form->edtInputData, "Arial", QColor(255, 0, 0), QPalette::Text},
-        {form->lboxSourceItem, "Courier New", QApplication::palette().color(QPalette::Text),
+        // The lists draw their items in the system's window-text colour.
+        {form->lboxSourceItem, "Courier New", QApplication::palette().color(QPalette::WindowText),
          QPalette::Text},
     };
     for (const auto& c : cases) {
@@ -122,6 +124,38 @@ TEST_F(GuiTest, FontsAndColours) {
     EXPECT_EQ(QFontInfo(form->lblFactor->font()).family(), "Liberation Sans");
     EXPECT_EQ(QFontInfo(form->lboxSourceItem->font()).family(), "Liberation Mono");
     EXPECT_EQ(QFontInfo(form->btnCalc->font()).family(), "Liberation Sans");
+}
+
+// A new theme while the program runs: what the design draws in the system's
+// window-text colour takes the new colour; the design's own colours stay.
+TEST_F(GuiTest, WindowTextColoursFollowAPaletteChange) {
+    const QPalette system = QApplication::palette();
+    QPalette dark = system;
+    dark.setColor(QPalette::WindowText, QColor(0, 200, 0));
+    dark.setColor(QPalette::Text, QColor(0, 0, 200));
+    QApplication::setPalette(dark);
+    QCoreApplication::processEvents(); // Qt hands the change on through posted events
+    const struct {
+        QWidget* Widget;
+        QPalette::ColorRole Role;
+        QColor Colour;
+    } cases[] = {
+        {form->lblToItem, QPalette::WindowText, QColor(0, 200, 0)},
+        {form->cboxFE, QPalette::WindowText, QColor(0, 200, 0)},
+        {form->lboxSourceItem, QPalette::Text, QColor(0, 200, 0)},
+        {form->lboxDestinationItem, QPalette::Text, QColor(0, 200, 0)},
+        {form->lblFromItem, QPalette::WindowText, QColor(0, 0, 0)},
+        {form->lblFactor, QPalette::WindowText, QColor(0, 0, 255)},
+        {form->gboxConversionItem, QPalette::WindowText, QColor(128, 0, 0)},
+        {form->edtFactor, QPalette::Text, QColor(255, 0, 0)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.Widget->palette().color(c.Role), c.Colour)
+            << c.Widget->objectName().toStdString();
+    QApplication::setPalette(system);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->lblToItem->palette().color(QPalette::WindowText),
+              system.color(QPalette::WindowText));
 }
 
 QStringList Texts(const QList<QAction*>& actions) {
@@ -194,6 +228,18 @@ TEST_F(GuiTest, CalculatorStartsEachTimeAndAltAReachesIt) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     QTest::keyClick(form, Qt::Key_A, Qt::AltModifier);
     QTRY_COMPARE(calculator.Starts(), 2);
+}
+
+TEST_F(GuiTest, CalculatorStartsInTheDirectoryWeWereStartedFrom) {
+    FakeCalculator calculator;
+    const QString started = QDir::currentPath();
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    form->mnuTool->trigger();
+    QDir::setCurrent(started);
+    QTRY_COMPARE(calculator.Starts(), 1);
+    EXPECT_EQ(QDir(calculator.Directories().first()).canonicalPath(),
+              QDir(started).canonicalPath());
 }
 
 TEST_F(GuiTest, NoCalculatorOnPathReportsNothing) {
