@@ -5,7 +5,8 @@
 #include "Logo.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -45,16 +46,25 @@ TfrmSplash::TfrmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWind
     move(CentredOnScreen(*this));
 }
 
+bool WaitUntilExposed(QWindow* window, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    // Wakes the wait below at the deadline when no event comes at all.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(timeoutMs);
+    // Sleeps until the window system sends something, never spinning.
+    while (window && !window->isExposed() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return window && window->isExposed();
+}
+
 void TfrmSplash::ShowPainted() {
     show();
     raise();
     // The window system must have mapped the window before a paint reaches
     // the screen; wait for that (bounded, in case it never comes), then paint
     // now and push everything out to the display.
-    QElapsedTimer waited;
-    waited.start();
-    while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 2000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    WaitUntilExposed(windowHandle(), 2000);
     repaint();
     QApplication::processEvents();
     QGuiApplication::sync();

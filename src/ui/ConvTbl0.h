@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QLabel;
+class QWindow;
 
 namespace zorvik::ConvTbl0 {
 
@@ -26,5 +27,9 @@ public:
 };
 
 extern TfrmSplash* frmSplash;
+
+// Handles the window system's events until window is exposed or timeoutMs
+// have passed, sleeping while none come. True when it is exposed.
+bool WaitUntilExposed(QWindow* window, int timeoutMs);
 
 } // namespace zorvik::ConvTbl0

@@ -5,6 +5,8 @@
 #include "ConvTbl0.h"
 #include "ConvTbl2.h"
 
+#include <QAbstractEventDispatcher>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -111,6 +113,23 @@ TEST(Splash, DesignAndShownPaintedAtOnce) {
             << label->objectName().toStdString();
     splash.ShowPainted();
     EXPECT_TRUE(splash.windowHandle()->isExposed());
+}
+
+// The splash waits for its first expose asleep, not spinning a core: a
+// window that is never exposed keeps the wait going to its deadline with the
+// event loop woken only by what arrives, not thousands of times.
+TEST(Splash, WaitsForTheExposeWithoutSpinning) {
+    QWindow neverShown;
+    int wakeUps = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake,
+                         [&wakeUps] { ++wakeUps; });
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_FALSE(ConvTbl0::WaitUntilExposed(&neverShown, 300));
+    EXPECT_GE(waited.elapsed(), 300);
+    EXPECT_LT(wakeUps, 20);
+    QObject::disconnect(counting);
 }
 
 } // namespace
