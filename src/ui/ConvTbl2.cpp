@@ -2,6 +2,7 @@
 #include "ConvTbl2.h"
 
 #include "Application.h"
+#include "Centring.h"
 #include "FormParts.h"
 #include "Logo.h"
 
@@ -64,7 +65,7 @@ void TAboutBox::OKButtonClick() {
 
 void TAboutBox::ShowAbout() {
     if (!shownBefore_) {
-        move(CentredOnScreen(*this));
+        CentreOnScreen(*this);
         shownBefore_ = true;
     }
     show();

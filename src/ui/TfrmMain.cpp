@@ -6,6 +6,7 @@
 #include "TfrmMain.h"
 
 #include "Application.h"
+#include "Centring.h"
 #include "Checked.h"
 #include "ConvTbl2.h"
 #include "FmxUtils.h"
@@ -98,7 +99,7 @@ TfrmMain::TfrmMain() {
 
     SetClientSize(616, 404);
     FormCreate();
-    CentreOnScreen();
+    CentreOnScreen(*this);
     show();
 }
 
@@ -150,10 +151,6 @@ void TfrmMain::SetClientSize(int width, int height) {
     const QSize around = size() - client_->size();
     resize(QSize(width, height) + around);
     if (QLayout* frame = layout()) frame->activate();
-}
-
-void TfrmMain::CentreOnScreen() {
-    move(CentredOnScreen(*this));
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {

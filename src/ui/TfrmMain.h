@@ -113,7 +113,6 @@ private:
     void BindEvents();
     void FollowWindowText();
     void AlignGroupBox();
-    void CentreOnScreen();
 
     QWidget* client_ = nullptr;
     int groupHeight_ = 0;      // may be negative at tiny sizes; shown as 0

@@ -1,10 +1,15 @@
 #!/usr/bin/python3
 """Runs the real zorvik under an Xvfb of its own and checks, as a user would:
-the splash is up for a second before the main window, Convert > Length with
-"inch" -> "milimeter" and Calc shows 25.4, and Exit ends the program with
-code 0. Keeps a screenshot of the main window in the artifacts folder.
+the splash is up for a second before the main window, the main window and
+the About box show centred on the screen with their frames, Convert > Length
+with "inch" -> "milimeter" and Calc shows 25.4, and Exit ends the program
+with code 0. Keeps screenshots in the artifacts folder.
 
-Usage (inside a D-Bus session): e2e_main_window.py <zorvik> <artifacts dir>
+With "openbox" as third argument the run has a real window manager, whose
+frame (title bar and borders) is what must be centred.
+
+Usage (inside a D-Bus session):
+    e2e_main_window.py <zorvik> <artifacts dir> [openbox]
 """
 import os
 import select
@@ -14,6 +19,8 @@ import sys
 import time
 
 ZORVIK, ARTIFACTS = sys.argv[1], sys.argv[2]
+WINDOW_MANAGER = sys.argv[3] if len(sys.argv) > 3 else None
+SCREEN = (1024, 768)
 children = []  # started here, stopped in reverse order at the end
 
 
@@ -41,7 +48,7 @@ def wait_for(what, predicate, timeout=10.0, interval=0.05):
 
 def start_xvfb():
     read_end, write_end = os.pipe()
-    start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+    start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
            "-nolisten", "tcp"], pass_fds=[write_end])
     os.close(write_end)
     number = b""
@@ -57,6 +64,51 @@ def start_xvfb():
         number += chunk
     os.close(read_end)
     os.environ["DISPLAY"] = ":" + number.decode().strip()
+
+
+def start_openbox():
+    # openbox runs its startup command once it manages windows: wait for that,
+    # so that the program's windows do not map before it is ready.
+    ready = os.path.join(ARTIFACTS, "openbox-ready")
+    if os.path.exists(ready):
+        os.remove(ready)
+    start(["openbox", "--startup", "touch " + ready])
+    wait_for("openbox", lambda: os.path.exists(ready), timeout=20)
+
+
+def frame_of(window_id):
+    """The window's outer rectangle on the screen, frame included: its client
+    area as the X server reports it, widened by the frame extents the window
+    manager announces (none without one)."""
+    info = subprocess.run(["xwininfo", "-id", window_id], capture_output=True,
+                          text=True).stdout
+    field = {}
+    for line in info.splitlines():
+        key, _, value = line.strip().partition(":")
+        field[key] = value.strip()
+    x, y = int(field["Absolute upper-left X"]), int(field["Absolute upper-left Y"])
+    width, height = int(field["Width"]), int(field["Height"])
+    extents = subprocess.run(["xprop", "-id", window_id, "_NET_FRAME_EXTENTS"],
+                             capture_output=True, text=True).stdout
+    left = right = top = bottom = 0
+    if "=" in extents:
+        left, right, top, bottom = (int(v) for v in extents.split("=")[1].split(","))
+    return x - left, y - top, width + left + right, height + top + bottom
+
+
+def check_centred(title, window_id):
+    """The frame sits in the middle of the screen, within a pixel or two."""
+    def centred():
+        x, y, width, height = frame = frame_of(window_id)
+        want = (max((SCREEN[0] - width) // 2, 0), max((SCREEN[1] - height) // 2, 0))
+        return frame if abs(x - want[0]) <= 2 and abs(y - want[1]) <= 2 else None
+    try:
+        frame = wait_for(title + " centred on the screen", centred, timeout=5)
+    except SystemExit:
+        print("%s frame at %s on a %dx%d screen" % (title, frame_of(window_id), *SCREEN),
+              file=sys.stderr)
+        raise
+    print("%s: frame %d,%d %dx%d, centred" % ((title,) + frame))
 
 
 def start_accessibility_bus():
@@ -111,6 +163,8 @@ def click_centre(node):
 def main():
     os.makedirs(ARTIFACTS, exist_ok=True)
     start_xvfb()
+    if WINDOW_MANAGER == "openbox":
+        start_openbox()
     start_accessibility_bus()
     import pyatspi
     pyatspi.setTimeout(2000, 15000)
@@ -160,9 +214,20 @@ def main():
     wait_for("the result 25.4", lambda: find(frame, named("25.4", "label")))
 
     window_id = visible_windows("^Conversion$")[0]
+    check_centred("main window", window_id)
     shot = os.path.join(ARTIFACTS, "main-window.png")
     subprocess.run(["import", "-window", window_id, shot], check=True)
     print("screenshot: " + shot)
+
+    press(find(frame, named("About...", "menu item")))
+    about_id = wait_for("the About box", lambda: visible_windows("^About$"))[0]
+    check_centred("About box", about_id)
+    shot = os.path.join(ARTIFACTS, "screen-with-about.png")
+    subprocess.run(["import", "-window", "root", shot], check=True)
+    print("screenshot: " + shot)
+    about = wait_for("the About box's accessible", lambda: find(app, named("About", "dialog")))
+    press(wait_for("OK", lambda: find(about, named("OK", "push button"))))
+    wait_for("the About box to hide", lambda: not visible_windows("^About$"))
 
     press(find(frame, named("Exit", "menu item")))
     try:
