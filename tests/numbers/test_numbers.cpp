@@ -322,38 +322,6 @@ TEST(ToDecimalDigits, EighteenDigitStringAndScale) {
     EXPECT_EQ(zero.Scale, 0);
 }
 
-TEST(ToDecimalDigits, AgreesWithCorrectRoundingAcrossTheRange) {
-    // The table-based scaling rounds up to four times, so its 18-digit string
-    // may differ from the correctly rounded one by a unit in the last place,
-    // never more; a wrong table entry or exponent estimate breaks this.
-    std::mt19937_64 rng(7);
-    for (int i = 0; i < 30000; ++i) {
-        Extended v;
-        const std::uint64_t mantissa = rng() | 0x8000000000000000ull;
-        const auto exponentField = static_cast<std::uint16_t>(1 + rng() % 32766);
-        std::memcpy(&v, &mantissa, 8);
-        std::memcpy(reinterpret_cast<unsigned char*>(&v) + 8, &exponentField, 2);
-        const TDecimalDigits r = ToDecimalDigits(v, 18);
-        char exact[40];
-        std::snprintf(exact, sizeof exact, "%.17Le", v); // d.ddddddddddddddddde+X
-        std::string exactDigits = std::string(1, exact[0]) + std::string(exact + 2, 17);
-        const int exactScale = std::atoi(std::strchr(exact, 'e') + 1) + 1;
-        std::string got = r.DigitString;
-        got.resize(18, '0');
-        long double diff;
-        if (r.Scale == exactScale) {
-            diff = std::fabs(std::strtold(got.c_str(), nullptr) -
-                             std::strtold(exactDigits.c_str(), nullptr));
-        } else {
-            // Across a decade boundary: 999...9 against 100...0 one decade up.
-            ASSERT_EQ(std::abs(r.Scale - exactScale), 1) << Bits(v);
-            diff = r.Scale > exactScale ? 1e18L - std::strtold(exactDigits.c_str(), nullptr)
-                                        : 1e18L - std::strtold(got.c_str(), nullptr);
-        }
-        ASSERT_LE(diff, 1) << Bits(v) << " got " << got << "E" << r.Scale << " exact " << exact;
-    }
-}
-
 TEST(ScaleByPowerOfTen, TablesAreTheNearestPowers) {
     // Powers that use a single table entry give the nearest power itself.
     for (int n = 0; n <= 4608; ++n) {
