@@ -30,18 +30,17 @@ protected:
     }
 
 private:
-    void Place() {
-        placed_ = CentredOnScreen(window_);
-        window_.move(placed_);
-    }
+    void Place() { window_.move(CentredOnScreen(window_)); }
 
+    // The frame comes with the window manager's first handling of the window,
+    // before the user can have moved it; without a window manager it never
+    // comes, and the first placement was already right.
     void Check() {
-        if (done_ || !window_.isVisible()) return;
-        // Moved by someone else before a frame showed up: leave it there.
-        if (window_.pos() != placed_ && !HasFrame()) return Finish();
-        if (!HasFrame()) return; // not framed yet (or never, without a window manager)
+        if (done_ || !window_.isVisible() || !HasFrame()) return;
+        done_ = true; // before the move, whose own Move event comes back here
         if (!(window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) Place();
-        Finish();
+        window_.removeEventFilter(this);
+        deleteLater();
     }
 
     bool HasFrame() const {
@@ -49,14 +48,7 @@ private:
         return handle && !handle->frameMargins().isNull();
     }
 
-    void Finish() {
-        done_ = true;
-        window_.removeEventFilter(this);
-        deleteLater();
-    }
-
     QWidget& window_;
-    QPoint placed_;
     bool done_ = false;
 };
 

@@ -8,8 +8,7 @@ namespace zorvik {
 
 // Call before the window's first show. The window system adds the frame only
 // once the window is mapped, so the window is placed from its client size
-// first and centred again, frame and all, as soon as its frame is known;
-// unless something else (the user, the window manager) moved it meanwhile.
+// first and centred again, frame and all, as soon as its frame is known.
 void CentreOnScreen(QWidget& window);
 
 } // namespace zorvik
