@@ -17,14 +17,11 @@ const QStringList Calculators = {
     QStringLiteral("xcalc"),
 };
 
-namespace {
-const QString startDirectory = QDir::currentPath();
-}
-
-QString StartDirectory() {
-    // Gone since (removed while we ran): let the child inherit ours instead
-    // of failing to start in it.
-    return QDir(startDirectory).exists() ? startDirectory : QString();
+QString CalculatorDirectory() {
+    // The home directory stands where a system directory would: one fixed
+    // place, so the calculator never holds on to (or fails in) a directory
+    // the user happened to start us from.
+    return QDir::homePath();
 }
 
 QString FindCalculator() {

@@ -12,8 +12,9 @@ extern const QStringList Calculators;
 // The first of Calculators found on PATH, as a full path; empty when none is.
 QString FindCalculator();
 
-// The directory the program was started from, taken before anything runs.
-QString StartDirectory();
+// The fixed directory the calculator works in: the user's home, whatever
+// directory the program itself was started from.
+QString CalculatorDirectory();
 
 // Starts program (a path or a name looked up on PATH) with its arguments in
 // workingDirectory (empty: ours), detached and never through a shell, and

@@ -220,11 +220,10 @@ void TfrmMain::About1Click() {
     if (ConvTbl2::AboutBox) ConvTbl2::AboutBox->ShowAbout();
 }
 
-// The calculator works in the directory the user started us from, as any
-// program started from the shell would. Nothing is reported when no
-// calculator starts.
+// The calculator works in one fixed directory, the user's home. Nothing is
+// reported when no calculator starts.
 void TfrmMain::mnuToolClick() {
-    FmxUtils::LaunchFile(FmxUtils::FindCalculator(), {}, FmxUtils::StartDirectory());
+    FmxUtils::LaunchFile(FmxUtils::FindCalculator(), {}, FmxUtils::CalculatorDirectory());
 }
 
 // A catalogue that fails to load is reported; the window still opens.

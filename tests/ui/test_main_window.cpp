@@ -230,16 +230,20 @@ TEST_F(GuiTest, CalculatorStartsEachTimeAndAltAReachesIt) {
     QTRY_COMPARE(calculator.Starts(), 2);
 }
 
-TEST_F(GuiTest, CalculatorStartsInTheDirectoryWeWereStartedFrom) {
+TEST_F(GuiTest, CalculatorStartsInTheHomeDirectoryWhereverWeWereStarted) {
     FakeCalculator calculator;
     const QString started = QDir::currentPath();
+    const QByteArray oldHome = qgetenv("HOME");
+    QTemporaryDir home;
     QTemporaryDir elsewhere;
+    qputenv("HOME", home.path().toUtf8());
     ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
     form->mnuTool->trigger();
     QDir::setCurrent(started);
+    qputenv("HOME", oldHome);
     QTRY_COMPARE(calculator.Starts(), 1);
     EXPECT_EQ(QDir(calculator.Directories().first()).canonicalPath(),
-              QDir(started).canonicalPath());
+              QDir(home.path()).canonicalPath());
 }
 
 TEST_F(GuiTest, NoCalculatorOnPathReportsNothing) {
