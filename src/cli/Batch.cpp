@@ -5,7 +5,10 @@
 
 #include "Errors.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace zorvik::cli {
@@ -26,47 +29,52 @@ std::string_view Trimmed(std::string_view text) {
     return text;
 }
 
-// The unit pair of the last line, kept while the lines name the same units.
+// The unit pairs of the lines read so far, by the text that named them:
+// scripts convert between a few pairs many times. Bounded, for input that
+// names ever new texts.
 class TPairCache {
 public:
-    const TUnitPair& Resolve(const TUnitNames& names, std::string_view from, std::string_view to) {
-        if (!valid_ || from != from_ || to != to_) {
-            valid_ = false;
-            pair_ = names.Resolve(from, to);
-            from_.assign(from);
-            to_.assign(to);
-            valid_ = true;
-        }
-        return pair_;
+    const TUnitPair& Resolve(const TUnitNames& names, const TLine& line) {
+        const auto found = pairs_.find(line.Units);
+        if (found != pairs_.end()) return found->second;
+        const TUnitPair pair = ResolveUnits(names, line);
+        if (pairs_.size() >= kMostPairs) pairs_.clear();
+        return pairs_.emplace(std::string(line.Units), pair).first->second;
     }
 
 private:
-    bool valid_ = false;
-    std::string from_, to_;
-    TUnitPair pair_;
+    static constexpr std::size_t kMostPairs = 1 << 16;
+    std::unordered_map<std::string, TUnitPair, TTextHash, std::equal_to<>> pairs_;
 };
 
 } // namespace
 
-void SplitLine(const TUnitNames& names, std::string_view line, TLineFields& fields) {
-    if (line.find('\t') != std::string_view::npos) {
-        const std::size_t first = line.find('\t');
-        const std::size_t second = line.find('\t', first + 1);
-        if (second == std::string_view::npos ||
-            line.find('\t', second + 1) != std::string_view::npos)
+TLine SplitLine(std::string_view line) {
+    TLine out;
+    const std::size_t tab = line.find('\t');
+    if (tab != std::string_view::npos) {
+        out.Value = line.substr(0, tab);
+        out.Units = line.substr(tab + 1);
+        out.Tabbed = true;
+        if (std::count(out.Units.begin(), out.Units.end(), '\t') != 1)
             throw EUsageError("expected three tab-separated fields: VALUE, FROM and TO");
-        fields.Value = line.substr(0, first);
-        fields.From = line.substr(first + 1, second - first - 1);
-        fields.To = line.substr(second + 1);
-        return;
+        return out;
     }
     line = Trimmed(line);
-    const std::size_t end = line.find(' ');
-    if (end == std::string_view::npos) throw EUsageError("expected VALUE FROM TO");
-    fields.Value = line.substr(0, end);
-    std::tie(fields.FromSplit, fields.ToSplit) = SplitUnitPair(names, line.substr(end + 1));
-    fields.From = fields.FromSplit;
-    fields.To = fields.ToSplit;
+    const std::size_t blank = line.find(' ');
+    if (blank == std::string_view::npos) throw EUsageError("expected VALUE FROM TO");
+    out.Value = line.substr(0, blank);
+    out.Units = line.substr(blank + 1);
+    return out;
+}
+
+TUnitPair ResolveUnits(const TUnitNames& names, const TLine& line) {
+    if (line.Tabbed) {
+        const std::size_t tab = line.Units.find('\t');
+        return names.Resolve(line.Units.substr(0, tab), line.Units.substr(tab + 1));
+    }
+    const auto [from, to] = SplitUnitPair(names, line.Units);
+    return names.Resolve(from, to);
 }
 
 long RunBatch(TCommandLineView& view, const TUnitNames& names, std::FILE* in, std::FILE* out,
@@ -78,7 +86,6 @@ long RunBatch(TCommandLineView& view, const TUnitNames& names, std::FILE* in, st
     long lineNumber = 0, failed = 0;
     bool writeFailed = false;
     TPairCache cache;
-    TLineFields fields;
 
     const auto flush = [&] {
         if (!output.empty() && std::fwrite(output.data(), 1, output.size(), out) != output.size())
@@ -90,8 +97,8 @@ long RunBatch(TCommandLineView& view, const TUnitNames& names, std::FILE* in, st
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (Trimmed(line).empty()) return;
         try {
-            SplitLine(names, line, fields);
-            view.Choose(cache.Resolve(names, fields.From, fields.To));
+            const TLine fields = SplitLine(line);
+            view.Choose(cache.Resolve(names, fields));
             output += view.Calc(fields.Value);
             output += '\n';
             if (output.size() >= kBlock) flush();

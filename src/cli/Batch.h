@@ -5,19 +5,21 @@
 #include "UnitNames.h"
 
 #include <cstdio>
-#include <string>
 #include <string_view>
 
 namespace zorvik::cli {
 
-// One input line's three fields: tab-separated when the line holds a tab,
-// else the value up to the first blank and the two units split where both
-// sides name units. Raises EUsageError for a line that gives no three fields.
-struct TLineFields {
-    std::string_view Value, From, To;
-    std::string FromSplit, ToSplit; // the split's own copies, when it splits
+// One input line: its value and the text naming its two units. With a tab in
+// the line the fields are tab-separated (and Units holds "FROM<tab>TO");
+// else the value ends at the first blank and Units is the rest.
+struct TLine {
+    std::string_view Value, Units;
+    bool Tabbed = false;
 };
-void SplitLine(const TUnitNames& names, std::string_view line, TLineFields& fields);
+// Raises EUsageError for a line without three fields.
+TLine SplitLine(std::string_view line);
+// The two units a line's Units text names. Raises EUsageError.
+TUnitPair ResolveUnits(const TUnitNames& names, const TLine& line);
 
 // Reads `in` to its end; writes each result to `out` and, for a line that
 // fails, "<program>: line N: <message>" to `err`, then goes on. Returns the

@@ -36,6 +36,14 @@ struct TUnitPair {
     TUnitRef From, To;
 };
 
+// Lets a map keyed by std::string be searched with a std::string_view.
+struct TTextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+        return std::hash<std::string_view>{}(text);
+    }
+};
+
 class TUnitNames {
 public:
     // Indexes the catalogue ConvTbl3 holds now: every class the Convert menu
@@ -61,13 +69,7 @@ public:
     const std::vector<std::uint16_t>& Classes() const { return classes_; }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const {
-            return std::hash<std::string_view>{}(s);
-        }
-    };
-    std::unordered_map<std::string, std::vector<TUnitRef>, Hash, std::equal_to<>> units_;
+    std::unordered_map<std::string, std::vector<TUnitRef>, TTextHash, std::equal_to<>> units_;
     std::vector<std::pair<std::string, std::uint16_t>>
         names_; // folded, unit index; catalogue order
     std::vector<std::uint16_t> classes_;
