@@ -5,6 +5,7 @@
 #include "ConvTbl3.h"
 #include "FakeUnitList.h"
 #include "NumberForms.h"
+#include "TestLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -344,24 +345,9 @@ TEST(Program, BatchKeepsGoingPastBadLines) {
     EXPECT_EQ(RunProgram({}, "").Code, 0);
 }
 
-// Compiles a locale into a private folder (see the number tests); empty when
-// this machine cannot.
-std::string BuildLocale(const std::string& source, const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() / "zorvik-locales";
-    std::filesystem::create_directories(dir);
-    const auto target = dir / name;
-    if (!std::filesystem::exists(target / "LC_NUMERIC")) {
-        const std::string cmd =
-            "localedef -i " + source + " -f UTF-8 '" + target.string() + "' >/dev/null 2>&1";
-        if (std::system(cmd.c_str()) != 0 && !std::filesystem::exists(target / "LC_NUMERIC"))
-            return "";
-    }
-    setenv("LOCPATH", dir.c_str(), 1); // inherited by the program
-    return target.string();
-}
-
 TEST(Program, DecimalMarkOfTheUsersLocale) {
-    if (BuildLocale("de_DE", "de_DE.UTF-8").empty()) GTEST_SKIP() << "localedef cannot build de_DE";
+    if (testing::BuildLocale("de_DE", "de_DE.UTF-8").empty())
+        GTEST_SKIP() << "localedef cannot build de_DE";
     const TRun german = RunProgram({"2,5", "inch", "milimeter"}, "", "de_DE.UTF-8");
     EXPECT_EQ(german.Out, "63,5\n") << german.Err;
     EXPECT_EQ(RunProgram({"2.5", "inch", "milimeter"}, "", "de_DE.UTF-8").Code, 1);

@@ -3,6 +3,7 @@
 // without tabs, over the stored catalogue and over small fixtures.
 #include "Batch.h"
 #include "ConvTbl3.h"
+#include "ErrorOf.h"
 #include "FixtureCatalogue.h"
 #include "UnitNames.h"
 
@@ -18,12 +19,7 @@ namespace {
 using testing::FixtureUnit;
 
 std::string UsageErrorOf(const std::function<void()>& op) {
-    try {
-        op();
-    } catch (const EUsageError& e) {
-        return e.what();
-    }
-    return "";
+    return testing::ErrorOf<EUsageError>(op);
 }
 
 std::string NameOf(const TUnitRef& ref) {
