@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "Checked.h"
 #include "ConvTbl2.h"
+#include "CopyableText.h"
 #include "FmxUtils.h"
 #include "FormParts.h"
 #include "NumberForms.h"
@@ -275,6 +276,9 @@ void TfrmMain::CreateControls() {
     QWidget::setTabOrder(edtFactor, cboxFE);
     QWidget::setTabOrder(cboxFE, btnCalc);
     QWidget::setTabOrder(btnCalc, edtInputData);
+
+    MakeCopyable(lblCalcResult);
+    MakeCopyable(edtFactor);
 }
 
 void TfrmMain::CreateMainMenu() {
