@@ -6,11 +6,13 @@ Usage: bench_batch.py ZORVIK_CONVERT [LINES] [WORK_DIR]
 Writes LINES random conversions (default 1,000,000) between units that both
 programs know, as zorvik-convert's tab-separated lines and as GNU units'
 "You have" / "You want" line pairs, runs each program once over its input
-(`units -t`, terse), and prints the wall-clock time of each, conversions per
-second, and the ratio. Both outputs must hold one number per conversion.
+(`units -t`, terse), and prints the wall-clock and CPU time of each, conversions
+per second, and the ratios. On a shared machine the CPU time shows the
+program's own cost; the wall clock adds the waits for a core. Both outputs must hold one number per conversion.
 """
 import os
 import random
+import resource
 import subprocess
 import sys
 import time
@@ -50,11 +52,15 @@ def write_inputs(lines, zorvik_path, units_path):
 
 
 def timed(command, input_path, output_path):
+    """Wall-clock and CPU (user + system) seconds of one run."""
     with open(input_path, "rb") as stdin, open(output_path, "wb") as stdout:
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
         start = time.perf_counter()
         subprocess.run(command, stdin=stdin, stdout=stdout, check=True,
                        env=dict(os.environ, LC_ALL="C"))
-        return time.perf_counter() - start
+        wall = time.perf_counter() - start
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
+        return wall, (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
 
 
 def count_numbers(path):
@@ -79,10 +85,12 @@ def main():
         got = count_numbers(paths[name])
         if got != lines:
             sys.exit(f"{name}: {got} results for {lines} conversions")
-    print(f"batch conversions: {lines} lines, one run each, wall clock")
-    print(f"  zorvik-convert  {ours:8.2f} s  {lines / ours:12,.0f} conversions/s")
-    print(f"  units -t        {theirs:8.2f} s  {lines / theirs:12,.0f} conversions/s")
-    print(f"  ratio (units / zorvik-convert): {theirs / ours:.1f}x")
+    print(f"batch conversions: {lines:,} lines, one run each")
+    print(f"  {'':16}{'wall s':>8}{'conversions/s':>15}{'CPU s':>8}{'conversions/CPU s':>19}")
+    for name, (wall, cpu) in (("zorvik-convert", ours), ("units -t", theirs)):
+        print(f"  {name:16}{wall:8.2f}{lines / wall:15,.0f}{cpu:8.2f}{lines / cpu:19,.0f}")
+    print(f"  ratio (units / zorvik-convert): {theirs[0] / ours[0]:.1f}x wall clock, "
+          f"{theirs[1] / ours[1]:.1f}x CPU")
 
 
 if __name__ == "__main__":

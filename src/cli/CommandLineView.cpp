@@ -10,19 +10,23 @@ TCommandLineView::TCommandLineView(bool exponentForm)
     ConvTbl3::ResetCatalogue();
     ConvTbl1::ResetConversionState();
     commands_.FormCreate();
+    for (std::uint16_t c = 0; c <= ConvTbl3::UnitClasses.High; ++c) {
+        const ConvTbl1::TClassCommand* found = nullptr;
+        for (const auto& command : ConvTbl1::ClassCommands)
+            if (c > 0 && ConvTbl3::UnitClasses[c].Tag == command.Tag) found = &command;
+        commandOf_.push_back(found);
+        if (c > 0 && ConvTbl3::UnitClasses[c].Count == 0) break;
+    }
 }
 
 void TCommandLineView::SelectClass(std::uint16_t classIndex) {
-    const std::string& tag = ConvTbl3::UnitClasses[classIndex].Tag;
-    for (const auto& command : ConvTbl1::ClassCommands) {
-        if (tag == command.Tag) {
-            (commands_.*command.Handler)();
-            return;
-        }
+    if (const ConvTbl1::TClassCommand* command = commandOf_.at(classIndex)) {
+        (commands_.*command->Handler)();
+        return;
     }
     // A class the menu has no command for (a catalogue other than ours):
     // what the command would do after its caption and tag.
-    ConvTbl3::SelectUnitClass(tag, source_, destination_);
+    ConvTbl3::SelectUnitClass(ConvTbl3::UnitClasses[classIndex].Tag, source_, destination_);
 }
 
 void TCommandLineView::Choose(const TUnitPair& pair) {

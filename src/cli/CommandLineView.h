@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zorvik::cli {
 
@@ -49,6 +50,9 @@ private:
 
     void SelectClass(std::uint16_t classIndex);
 
+    // The Convert menu's command of each class, by class index; nullptr for a
+    // class the menu lacks. Found once, not on every line of a batch.
+    std::vector<const ConvTbl1::TClassCommand*> commandOf_;
     bool exponentForm_;
     bool classChosen_ = false;
     TSelectionList source_, destination_;

@@ -7,6 +7,7 @@
 #include "NumberForms.h"
 #include "UnitNames.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
