@@ -39,9 +39,10 @@ std::string ReadAll(const std::filesystem::path& path) {
 }
 
 // Runs the program with `args` and `input` on its standard input, in the C
-// locale unless `locale` names another.
+// locale unless `locale` names another; its standard output goes to `output`
+// when one is named.
 TRun RunProgram(const std::vector<std::string>& args, const std::string& input = "",
-                const std::string& locale = "C") {
+                const std::string& locale = "C", const char* output = nullptr) {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("zorvik-convert-test-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
@@ -54,7 +55,8 @@ TRun RunProgram(const std::vector<std::string>& args, const std::string& input =
             close(opened);
         };
         redirect(dir / "in", O_RDONLY, 0);
-        redirect(dir / "out", O_WRONLY | O_CREAT | O_TRUNC, 1);
+        redirect(output ? std::filesystem::path(output) : dir / "out", O_WRONLY | O_CREAT | O_TRUNC,
+                 1);
         redirect(dir / "err", O_WRONLY | O_CREAT | O_TRUNC, 2);
         setenv("LC_ALL", locale.c_str(), 1);
         std::vector<char*> argv{const_cast<char*>(ZORVIK_CONVERT)};
@@ -343,6 +345,17 @@ TEST(Program, BatchKeepsGoingPastBadLines) {
     EXPECT_EQ(good.Out, "1.2E1\n2.4E1\n");
     EXPECT_EQ(good.Code, 0);
     EXPECT_EQ(RunProgram({}, "").Code, 0);
+}
+
+// Output that cannot be written is a failure, not a silent loss.
+TEST(Program, WriteErrorsFail) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const TRun single = RunProgram({"1", "inch", "meter"}, "", "C", "/dev/full");
+    EXPECT_EQ(single.Err, "zorvik-convert: write error\n");
+    EXPECT_EQ(single.Code, 1);
+    const TRun batch = RunProgram({}, "1 inch meter\n", "C", "/dev/full");
+    EXPECT_EQ(batch.Err.rfind("zorvik-convert: write error: ", 0), 0u) << batch.Err;
+    EXPECT_EQ(batch.Code, 1);
 }
 
 TEST(Program, DecimalMarkOfTheUsersLocale) {
