@@ -16,7 +16,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Zorvik converts between 183 physical units in 20 classes, among them length,
 area, volume, mass, pressure, energy, power and velocity, and the traditional
 Korean units. Factors and results are computed in 80-bit extended arithmetic
-and shown in general or exponent form.")
+and shown in general or exponent form. zorvik-convert gives the same
+conversions, digit for digit, on the command line and in scripts.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

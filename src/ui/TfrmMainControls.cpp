@@ -3,6 +3,7 @@
 // and tab order.
 #include "TfrmMain.h"
 
+#include "CopyableText.h"
 #include "FormParts.h"
 #include "NumberForms.h"
 #include "UnitListBox.h"
@@ -156,6 +157,9 @@ void TfrmMain::CreateControls() {
     QWidget::setTabOrder(edtFactor, cboxFE);
     QWidget::setTabOrder(cboxFE, btnCalc);
     QWidget::setTabOrder(btnCalc, edtInputData);
+
+    MakeCopyable(lblCalcResult);
+    MakeCopyable(edtFactor);
     FollowWindowText();
 }
 

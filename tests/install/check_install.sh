@@ -21,6 +21,17 @@ if [ "$expected" != "$actual" ]; then
 fi
 
 [ -x "$root/usr/bin/zorvik" ] || fail "usr/bin/zorvik is not executable"
+[ -x "$root/usr/bin/zorvik-convert" ] || fail "usr/bin/zorvik-convert is not executable"
+converted=$(LC_ALL=C "$root/usr/bin/zorvik-convert" 2.5 inch milimeter)
+[ "$converted" = 63.5 ] || fail "the installed zorvik-convert gives '$converted' for 2.5 inch in milimeter"
+
+# The manual page: the version the program reports, and no warning from groff.
+man=$root/usr/share/man/man1/zorvik-convert.1.gz
+version=$("$root/usr/bin/zorvik-convert" --version | sed -n '1s/.* //p')
+zcat "$man" | grep -q "^\.TH ZORVIK-CONVERT 1 .*\"Zorvik $version\"" ||
+  fail "the manual page does not name version $version"
+warnings=$(zcat "$man" | groff -ww -z -man -Tutf8 2>&1)
+[ -z "$warnings" ] || fail "groff warns about the manual page: $warnings"
 for png in "$root"/usr/share/icons/hicolor/*x*/apps/zorvik.png; do
   folder=$(basename "$(dirname "$(dirname "$png")")")
   drawn=$(identify -format '%wx%h' "$png")

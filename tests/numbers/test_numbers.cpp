@@ -4,6 +4,8 @@
 // rounded strtold wherever the one-rounding rule promises the nearest value.
 #include "NumberForms.h"
 
+#include "TestLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -350,25 +352,7 @@ TEST(ScaleByPowerOfTen, AcceptsTheWholeIntRange) {
 
 // ---------------------------------------------------------------- locale
 
-namespace {
-
-// Compiles a locale into a private folder, so the test needs no locale
-// installed system-wide. Empty when the machine cannot build it.
-std::string BuildLocale(const std::string& source, const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() / "zorvik-locales";
-    std::filesystem::create_directories(dir);
-    const auto target = dir / name;
-    if (!std::filesystem::exists(target / "LC_NUMERIC")) {
-        const std::string cmd =
-            "localedef -i " + source + " -f UTF-8 '" + target.string() + "' >/dev/null 2>&1";
-        if (std::system(cmd.c_str()) != 0 && !std::filesystem::exists(target / "LC_NUMERIC"))
-            return "";
-    }
-    setenv("LOCPATH", dir.c_str(), 1);
-    return target.string();
-}
-
-} // namespace
+using zorvik::testing::BuildLocale;
 
 TEST(NumberSettings, DecimalMarkOfTheUsersLocale) {
     EXPECT_EQ(DecimalMarkOfLocale("C"), '.');

@@ -1,0 +1,63 @@
+// TCommandLineView: the main window's conversion commands driven from the
+// command line. It stands where the window stands, so every factor and
+// result comes out of the same commands, with the same digits, as in the
+// window.
+#pragma once
+
+#include "ConvTbl1.h"
+#include "UnitNames.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zorvik::cli {
+
+class TCommandLineView : public IConversionView {
+public:
+    // Loads the catalogue as the window's creation does.
+    explicit TCommandLineView(bool exponentForm);
+
+    // Chooses the class and the two units as a user of the window would: the
+    // class command, then the source, then the destination; a step whose
+    // choice is already made is skipped, as the window's user would skip it.
+    void Choose(const TUnitPair& pair);
+    // Calc with `value` in the input box: the result text.
+    const std::string& Calc(std::string_view value);
+    // The factor box's text after Choose.
+    const std::string& FactorText() const { return factorText_; }
+
+private:
+    // A unit list that keeps only its selection: the names are not needed.
+    class TSelectionList : public IUnitList {
+    public:
+        void Clear() override {}
+        void Append(const std::string&) override {}
+        void SetSelectedIndex(int index) override { Selected = index; }
+        int SelectedIndex() const override { return Selected; }
+        int Selected = -1;
+    };
+
+    int SourceSelectedIndex() const override { return source_.Selected; }
+    int DestinationSelectedIndex() const override { return destination_.Selected; }
+    void SetFactorText(const std::string& text) override { factorText_ = text; }
+    std::string InputText() const override { return input_; }
+    void SetResultText(const std::string& text) override { resultText_ = text; }
+    void SetClassCaption(const std::string&) override {}
+    bool FEChecked() const override { return exponentForm_; }
+    // Only F-E shows a message, and F-E is never pressed here.
+    void ShowMessage(const std::string&) override {}
+
+    void SelectClass(std::uint16_t classIndex);
+
+    // The Convert menu's command of each class, by class index; nullptr for a
+    // class the menu lacks. Found once, not on every line of a batch.
+    std::vector<const ConvTbl1::TClassCommand*> commandOf_;
+    bool exponentForm_;
+    bool classChosen_ = false;
+    TSelectionList source_, destination_;
+    ConvTbl1::TConversionCommands commands_;
+    std::string input_, factorText_, resultText_;
+};
+
+} // namespace zorvik::cli

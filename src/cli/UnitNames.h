@@ -1,0 +1,84 @@
+// UnitNames: the catalogue's units found by the names the window lists them
+// under, typed in any ASCII case, with the closest names for a typo and the
+// split of "FROM TO" written without a separator.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace zorvik::cli {
+
+// A fault of the command line rather than of a number: an unknown unit or
+// class, units of two classes, a line that does not split. Exit code 2 when
+// it ends a single conversion.
+class EUsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A name as it is compared: blanks (spaces, tabs) at either end dropped,
+// inner runs of blanks as one space, ASCII letters in lower case; every other
+// byte (the Hangul of the Korean units) exactly as typed.
+std::string FoldName(std::string_view name);
+
+// One unit: its index in ConvTbl3::UnitSources and its class's index in
+// ConvTbl3::UnitClasses.
+struct TUnitRef {
+    std::uint16_t Unit = 0;
+    std::uint16_t Class = 0;
+};
+
+struct TUnitPair {
+    TUnitRef From, To;
+};
+
+// Lets a map keyed by std::string be searched with a std::string_view.
+struct TTextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+        return std::hash<std::string_view>{}(text);
+    }
+};
+
+class TUnitNames {
+public:
+    // Indexes the catalogue ConvTbl3 holds now: every class the Convert menu
+    // can reach (the first class of each tag) and its units.
+    TUnitNames();
+
+    // The units a name stands for, in catalogue order; nullptr for none.
+    const std::vector<TUnitRef>* Find(std::string_view name) const;
+    // Both names resolved to units of one class. Raises EUsageError for an
+    // unknown name (with the closest names), for units of two classes (naming
+    // both) and for two names that share more than one class.
+    TUnitPair Resolve(std::string_view from, std::string_view to) const;
+    // Up to `count` catalogue names nearest to `name`: those it begins, then
+    // by edit distance over characters, in catalogue order on ties.
+    std::vector<std::string> Closest(std::string_view name, std::size_t count) const;
+
+    // The class as the Convert menu names it ("Pressure & Stress"), or its tag
+    // when the menu has no command for it.
+    std::string ClassName(std::uint16_t classIndex) const;
+    // The class named by its menu caption or its tag, any ASCII case; 0 for none.
+    std::uint16_t FindClass(std::string_view name) const;
+    // The classes in the Convert menu's order, then any the menu lacks.
+    const std::vector<std::uint16_t>& Classes() const { return classes_; }
+
+private:
+    std::unordered_map<std::string, std::vector<TUnitRef>, TTextHash, std::equal_to<>> units_;
+    std::vector<std::pair<std::string, std::uint16_t>>
+        names_; // folded, unit index; catalogue order
+    std::vector<std::uint16_t> classes_;
+    mutable std::string scratch_; // the folded name of the last lookup, reused
+};
+
+// "FROM TO" with no separator but blanks: the one place where both sides
+// name catalogue units. Raises EUsageError when no place does, or more than one.
+std::pair<std::string, std::string> SplitUnitPair(const TUnitNames& names, std::string_view text);
+
+} // namespace zorvik::cli

@@ -1,0 +1,375 @@
+// The real zorvik-convert, run with arguments and standard input: its output,
+// messages and exit codes, and every conversion of the catalogue checked
+// against the window's own conversion commands.
+#include "ConvTbl1.h"
+#include "ConvTbl3.h"
+#include "FakeUnitList.h"
+#include "NumberForms.h"
+#include "TestLocale.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zorvik {
+namespace {
+
+using testing::FakeUnitList;
+
+struct TRun {
+    std::string Out, Err;
+    int Code = -1;
+};
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Runs the program with `args` and `input` on its standard input, in the C
+// locale unless `locale` names another; its standard output goes to `output`
+// when one is named.
+TRun RunProgram(const std::vector<std::string>& args, const std::string& input = "",
+                const std::string& locale = "C", const char* output = nullptr) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("zorvik-convert-test-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "in", std::ios::binary) << input;
+    const pid_t child = fork();
+    if (child == 0) {
+        const auto redirect = [](const std::filesystem::path& path, int flags, int fd) {
+            const int opened = open(path.c_str(), flags, 0600);
+            if (opened < 0 || dup2(opened, fd) < 0) _exit(126);
+            close(opened);
+        };
+        redirect(dir / "in", O_RDONLY, 0);
+        redirect(output ? std::filesystem::path(output) : dir / "out", O_WRONLY | O_CREAT | O_TRUNC,
+                 1);
+        redirect(dir / "err", O_WRONLY | O_CREAT | O_TRUNC, 2);
+        setenv("LC_ALL", locale.c_str(), 1);
+        std::vector<char*> argv{const_cast<char*>(ZORVIK_CONVERT)};
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(ZORVIK_CONVERT, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    TRun run{ReadAll(dir / "out"), ReadAll(dir / "err"),
+             WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    std::filesystem::remove_all(dir);
+    return run;
+}
+
+// What the window shows: the user picks the class from the Convert menu,
+// then the source and the destination unit, types the value and presses
+// Calc (or reads the factor box).
+class TWindow : public IConversionView {
+public:
+    TWindow() : commands_(*this, source_, destination_) {
+        ConvTbl3::ResetCatalogue();
+        ConvTbl1::ResetConversionState();
+        commands_.FormCreate();
+    }
+    ~TWindow() override {
+        ConvTbl3::ResetCatalogue();
+        ConvTbl1::ResetConversionState();
+        DecimalMark = '.';
+    }
+    // Factor and result text for `value` converted between list rows.
+    std::pair<std::string, std::string> Convert(const ConvTbl1::TClassCommand& command, int from,
+                                                int to, const std::string& value, bool fe) {
+        fe_ = fe;
+        input_ = value;
+        (commands_.*command.Handler)();
+        source_.Selected = from;
+        commands_.lboxSourceItemClick();
+        destination_.Selected = to;
+        commands_.lboxDestinationItemClick();
+        try {
+            commands_.btnCalcClick();
+        } catch (const Exception& e) {
+            result_ = "error: " + e.Message();
+        }
+        return {factor_, result_};
+    }
+    const std::vector<std::string>& Names() const { return source_.Items; }
+
+private:
+    int SourceSelectedIndex() const override { return source_.Selected; }
+    int DestinationSelectedIndex() const override { return destination_.Selected; }
+    void SetFactorText(const std::string& text) override { factor_ = text; }
+    std::string InputText() const override { return input_; }
+    void SetResultText(const std::string& text) override { result_ = text; }
+    void SetClassCaption(const std::string&) override {}
+    bool FEChecked() const override { return fe_; }
+    void ShowMessage(const std::string&) override {}
+
+    FakeUnitList source_, destination_;
+    ConvTbl1::TConversionCommands commands_;
+    std::string input_, factor_, result_;
+    bool fe_ = false;
+};
+
+// Every pair of units of every class, in both forms and with both decimal
+// marks, through batch mode: the program must print the window's digits.
+TEST(Program, EveryConversionShowsTheWindowsDigits) {
+    const std::vector<std::string> values = {"1.0", "2.5", "-0.001", "123456789012345678",
+                                             "7E-300"};
+    for (const char mark : {'.', ','}) {
+        for (const bool fe : {false, true}) {
+            TWindow window;
+            DecimalMark = mark;
+            std::string input, expected, expectedFactors;
+            std::vector<std::string> factorArgs;
+            for (const auto& command : ConvTbl1::ClassCommands) {
+                window.Convert(command, 0, 0, "1", fe); // fills the lists
+                const std::vector<std::string> names = window.Names();
+                for (std::size_t from = 0; from < names.size(); ++from) {
+                    for (std::size_t to = 0; to < names.size(); ++to) {
+                        for (std::string value : values) {
+                            if (mark == ',') std::replace(value.begin(), value.end(), '.', ',');
+                            const auto [factor, result] = window.Convert(
+                                command, static_cast<int>(from), static_cast<int>(to), value, fe);
+                            input += value + "\t" + names[from] + "\t" + names[to] + "\n";
+                            expected += result + "\n";
+                        }
+                    }
+                }
+            }
+            std::vector<std::string> args = {std::string("--decimal-mark=") + mark};
+            if (fe) args.push_back("-e");
+            const TRun run = RunProgram(args, input);
+            EXPECT_EQ(run.Code, 0) << run.Err;
+            EXPECT_EQ(run.Err, "");
+            EXPECT_TRUE(run.Out == expected) << "mark " << mark << ", F-E " << fe;
+        }
+    }
+}
+
+// The factor box's text for some pairs, compared with the window's.
+TEST(Program, FactorIsTheFactorBoxText) {
+    TWindow window;
+    for (const auto& command : ConvTbl1::ClassCommands) {
+        window.Convert(command, 0, 0, "1", false);
+        const std::vector<std::string> names = window.Names();
+        const int last = static_cast<int>(names.size()) - 1;
+        for (const bool fe : {false, true}) {
+            const auto [factor, result] = window.Convert(command, last, 0, "1", fe);
+            std::vector<std::string> args = {"--factor", names[last], names[0]};
+            if (fe) args.insert(args.begin(), "-e");
+            const TRun run = RunProgram(args);
+            EXPECT_EQ(run.Code, 0) << run.Err;
+            EXPECT_EQ(run.Out, factor + "\n") << names[last];
+        }
+    }
+}
+
+struct TCase {
+    std::vector<std::string> args;
+    std::string out, err;
+    int code;
+};
+
+void ExpectRuns(const std::vector<TCase>& cases) {
+    for (const TCase& c : cases) {
+        std::string shown;
+        for (const std::string& arg : c.args)
+            shown += " [" + arg + "]";
+        const TRun run = RunProgram(c.args);
+        EXPECT_EQ(run.Out, c.out) << shown;
+        EXPECT_EQ(run.Err, c.err) << shown;
+        EXPECT_EQ(run.Code, c.code) << shown;
+    }
+}
+
+TEST(Program, ConversionsAndTheirForms) {
+    ExpectRuns({
+        {{"2.5", "inch", "milimeter"}, "63.5\n", "", 0},
+        {{"-e", "2.5", "inch", "milimeter"}, "6.35E1\n", "", 0},
+        {{"1.0", "inch", "milimeter"}, "25.4\n", "", 0},
+        {{"--factor", "foot", "inch"}, "12\n", "", 0},
+        {{"--exponent", "--factor", "foot", "inch"}, "1.2E1\n", "", 0},
+        {{"--factor", "milimeter", "inch"}, "0.0393700787401575\n", "", 0},
+        {{"-e", "--factor", "milimeter", "inch"}, "3.937007874015748E-2\n", "", 0},
+        {{"--factor", "kilogram", "근"}, "1.66666666666667\n", "", 0},
+        {{"-e", "1", "kilogram", "근"}, "1.6666666666666667E0\n", "", 0},
+        {{"--factor", "light year", "angstrom"}, "9.46055E25\n", "", 0},
+        {{"-e", "--factor", "light year", "angstrom"}, "9.46055E25\n", "", 0},
+        {{"1", "foot", "foot"}, "1\n", "", 0},
+        {{"-e", "1", "foot", "foot"}, "1E0\n", "", 0},
+        // Names as the window lists them, in any case; unquoted words split.
+        {{"1", "LIGHT YEAR", "Angstrom"}, "9.46055E25\n", "", 0},
+        {{"1", "light", "year", "angstrom"}, "9.46055E25\n", "", 0},
+        {{"--factor", "mile", "(U.S.", "statute)", "foot"}, "5280\n", "", 0},
+        {{"3", "DAY ( MEAN SOLAR)", "hour (mean solar)"}, "72\n", "", 0},
+        {{"1", "평", "평방자"}, "36.0030494445655\n", "", 0},
+        // Negative values are values, not options.
+        {{"-2.5", "foot", "inch"}, "-30\n", "", 0},
+        {{"--", "-2.5", "foot", "inch"}, "-30\n", "", 0},
+        {{"-.5", "foot", "inch"}, "-6\n", "", 0},
+        // The decimal mark, given.
+        {{"--decimal-mark=,", "2,5", "foot", "inch"}, "30\n", "", 0},
+        {{"--decimal-mark", ",", "0,5", "inch", "milimeter"}, "12,7\n", "", 0},
+        {{"--decimal-mark=,", "-,5", "foot", "inch"}, "-6\n", "", 0},
+    });
+}
+
+TEST(Program, ErrorsAndExitCodes) {
+    const std::string help = "Try 'zorvik-convert --help' for more information.\n";
+    ExpectRuns({
+        // The window's own texts, exit code 1.
+        {{"abc", "inch", "meter"},
+         "",
+         "zorvik-convert: 'abc' is not a valid floating point value\n",
+         1},
+        {{"--decimal-mark=,", "2.5", "foot", "inch"},
+         "",
+         "zorvik-convert: '2.5' is not a valid floating point value\n",
+         1},
+        {{"1E4932", "meter", "milimeter"}, "", "zorvik-convert: Floating point overflow\n", 1},
+        {{"", "meter", "inch"}, "", "zorvik-convert: '' is not a valid floating point value\n", 1},
+        // Units: exit code 2.
+        {{"1", "inchs", "meter"},
+         "",
+         "zorvik-convert: unknown unit 'inchs'; closest names: 'inch', 'inch ^ 2', 'acer', "
+         "'inch ^ 3', 'cup' (--list CLASS shows a class's units)\n",
+         2},
+        {{"1", "inch", "kilogram"},
+         "",
+         "zorvik-convert: 'inch' is a unit of Length, 'kilogram' of Mass: units of different "
+         "classes cannot be converted\n",
+         2},
+        {{"--factor", "근", "자"},
+         "",
+         "zorvik-convert: '근' is a unit of Mass, '자' of Length: units of different classes "
+         "cannot be converted\n",
+         2},
+        {{"1", "inch"}, "", "zorvik-convert: expected VALUE FROM TO\n" + help, 2},
+        {{"--factor", "inch"}, "", "zorvik-convert: --factor needs FROM and TO\n" + help, 2},
+        {{"--bogus"}, "", "zorvik-convert: unrecognized option '--bogus'\n" + help, 2},
+        {{"--decimal-mark=ab", "1", "inch", "foot"},
+         "",
+         "zorvik-convert: the decimal mark must be one character other than a digit, a sign, "
+         "'E' or a blank\n" +
+             help,
+         2},
+        {{"--decimal-mark"},
+         "",
+         "zorvik-convert: option '--decimal-mark' requires an argument\n" + help,
+         2},
+        {{"--list", "--factor"},
+         "",
+         "zorvik-convert: --list and --factor exclude each other\n" + help,
+         2},
+        {{"--list", "Stress"},
+         "",
+         "zorvik-convert: unknown class 'Stress'; the classes: Mass, Length, Area, Volume, "
+         "Pressure & Stress, Acceleration, Bending Moment, Energy, Bending Moment / Length, "
+         "Energy / (area * time), Force, Force / Length, Light, Mass / Area, Mass / Time, "
+         "Mass / Volume, Power, Time, Velocity, Volume Time\n",
+         2},
+    });
+}
+
+TEST(Program, ListsHelpAndVersion) {
+    ExpectRuns({
+        {{"--list"},
+         "Mass\nLength\nArea\nVolume\nPressure & Stress\nAcceleration\nBending Moment\nEnergy\n"
+         "Bending Moment / Length\nEnergy / (area * time)\nForce\nForce / Length\nLight\n"
+         "Mass / Area\nMass / Time\nMass / Volume\nPower\nTime\nVelocity\nVolume Time\n",
+         "",
+         0},
+        {{"--list", "len"},
+         "meter\ncentimeter\nmilimeter\ninch\nfoot\nyard\nangstrom\nlight year\nmicroinch\n"
+         "micron\nmil\nmile (U.S. statute)\n자\n간\n정\n리\n",
+         "",
+         0},
+        {{"--list", "time"},
+         "second\nday ( mean solar)\nhour (mean solar)\nminute (mean solar)\n"
+         "month ( mean calendar)\nyear (calendar)\n",
+         "",
+         0},
+        {{"--version"}, "zorvik-convert (Zorvik) " ZORVIK_VERSION "\n", "", 0},
+    });
+    const TRun help = RunProgram({"--help"});
+    EXPECT_EQ(help.Code, 0);
+    EXPECT_EQ(help.Out.rfind("Usage: zorvik-convert [OPTION]... VALUE FROM TO\n", 0), 0u);
+    EXPECT_NE(help.Out.find("Exit status:"), std::string::npos);
+}
+
+TEST(Program, BatchKeepsGoingPastBadLines) {
+    const std::string input = "2.5\tinch\tmilimeter\n"
+                              "12 foot inch\n"
+                              "\n"
+                              "abc\tinch\tmeter\n"
+                              "1 light year meter\n"
+                              "1 inchs meter\n"
+                              "1\tinch\tkilogram\n"
+                              "1\tinch\n"
+                              "1E4932 meter milimeter\n"
+                              "3\tkilogram\t근\r\n"
+                              "  2   mile (U.S. statute)   foot  \n"
+                              "1 furlong light year\n"
+                              "7";
+    const TRun run = RunProgram({}, input);
+    EXPECT_EQ(run.Out, "63.5\n144\n9.46055E15\n5\n10560\n");
+    EXPECT_EQ(run.Err,
+              "zorvik-convert: line 4: 'abc' is not a valid floating point value\n"
+              "zorvik-convert: line 6: unknown unit 'inchs'; closest names: 'inch', 'inch ^ 2', "
+              "'acer', 'inch ^ 3', 'cup' (--list CLASS shows a class's units)\n"
+              "zorvik-convert: line 7: 'inch' is a unit of Length, 'kilogram' of Mass: units of "
+              "different classes cannot be converted\n"
+              "zorvik-convert: line 8: expected three tab-separated fields: VALUE, FROM and TO\n"
+              "zorvik-convert: line 9: Floating point overflow\n"
+              "zorvik-convert: line 12: no two unit names in 'furlong light year' (--list CLASS "
+              "shows a class's units)\n"
+              "zorvik-convert: line 13: expected VALUE FROM TO\n");
+    EXPECT_EQ(run.Code, 1);
+
+    // "-" reads standard input too; all good lines exit 0.
+    const TRun good = RunProgram({"-e", "-"}, "1\tfoot\tinch\n2 foot inch\n");
+    EXPECT_EQ(good.Out, "1.2E1\n2.4E1\n");
+    EXPECT_EQ(good.Code, 0);
+    EXPECT_EQ(RunProgram({}, "").Code, 0);
+}
+
+// Output that cannot be written is a failure, not a silent loss.
+TEST(Program, WriteErrorsFail) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const TRun single = RunProgram({"1", "inch", "meter"}, "", "C", "/dev/full");
+    EXPECT_EQ(single.Err, "zorvik-convert: write error\n");
+    EXPECT_EQ(single.Code, 1);
+    const TRun batch = RunProgram({}, "1 inch meter\n", "C", "/dev/full");
+    EXPECT_EQ(batch.Err.rfind("zorvik-convert: write error: ", 0), 0u) << batch.Err;
+    EXPECT_EQ(batch.Code, 1);
+}
+
+TEST(Program, DecimalMarkOfTheUsersLocale) {
+    if (testing::BuildLocale("de_DE", "de_DE.UTF-8").empty())
+        GTEST_SKIP() << "localedef cannot build de_DE";
+    const TRun german = RunProgram({"2,5", "inch", "milimeter"}, "", "de_DE.UTF-8");
+    EXPECT_EQ(german.Out, "63,5\n") << german.Err;
+    EXPECT_EQ(RunProgram({"2.5", "inch", "milimeter"}, "", "de_DE.UTF-8").Code, 1);
+    // The option wins over the locale.
+    EXPECT_EQ(RunProgram({"--decimal-mark=.", "2.5", "inch", "milimeter"}, "", "de_DE.UTF-8").Out,
+              "63.5\n");
+    EXPECT_EQ(RunProgram({"-e"}, "2,5\tinch\tmilimeter\n", "de_DE.UTF-8").Out, "6,35E1\n");
+    unsetenv("LOCPATH");
+}
+
+} // namespace
+} // namespace zorvik

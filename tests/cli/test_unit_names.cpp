@@ -1,0 +1,236 @@
+// zorvik-convert's names: finding units as the window lists them, the
+// closest names for a typo, units of two classes, and the split of a line
+// without tabs, over the stored catalogue and over small fixtures.
+#include "Batch.h"
+#include "ConvTbl3.h"
+#include "ErrorOf.h"
+#include "FixtureCatalogue.h"
+#include "UnitNames.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace zorvik::cli {
+namespace {
+
+using testing::FixtureUnit;
+
+std::string UsageErrorOf(const std::function<void()>& op) {
+    return testing::ErrorOf<EUsageError>(op);
+}
+
+std::string NameOf(const TUnitRef& ref) {
+    return ConvTbl3::UnitSources[ref.Unit].Name;
+}
+
+class StoredCatalogue : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ConvTbl3::ResetCatalogue();
+        ConvTbl3::LoadUnitSources();
+        ConvTbl3::BuildUnitClasses();
+    }
+    void TearDown() override { ConvTbl3::ResetCatalogue(); }
+};
+
+TEST(FoldName, TrimsCollapsesBlanksAndFoldsAsciiOnly) {
+    const struct {
+        const char* typed;
+        const char* folded;
+    } cases[] = {
+        {"Light Year", "light year"},
+        {"  light \t  year\t", "light year"},
+        {"MILE (U.S. STATUTE)", "mile (u.s. statute)"},
+        {"근", "근"}, // Hangul bytes stay as typed
+        {"Ä", "Ä"},   // no case folding beyond ASCII
+        {"N * meter", "n * meter"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FoldName(c.typed), c.folded) << c.typed;
+}
+
+TEST_F(StoredCatalogue, FindsEveryListedNameInAnyCase) {
+    const TUnitNames names;
+    for (std::uint16_t k = 1; k <= ConvTbl3::UnitCount; ++k) {
+        const std::string& name = ConvTbl3::UnitSources[k].Name;
+        std::string upper = name;
+        for (char& c : upper)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        for (const std::string& typed : {name, upper, "  " + name + " "}) {
+            const std::vector<TUnitRef>* found = names.Find(typed);
+            ASSERT_NE(found, nullptr) << typed;
+            ASSERT_EQ(found->size(), 1u) << typed;
+            EXPECT_EQ(found->front().Unit, k) << typed;
+            EXPECT_EQ(ConvTbl3::UnitClasses[found->front().Class].Tag,
+                      ConvTbl3::UnitSources[k].ClassTag);
+        }
+    }
+    // The catalogue's own spelling, blanks after "(" included.
+    EXPECT_NE(names.Find("day ( mean solar)"), nullptr);
+    EXPECT_NE(names.Find("DAY (  MEAN SOLAR)"), nullptr);
+    for (const char* unknown : {"millimeter", "day (mean solar)", "inch^2", "", "근근"})
+        EXPECT_EQ(names.Find(unknown), nullptr) << unknown;
+}
+
+TEST_F(StoredCatalogue, ClassesInMenuOrderByCaptionOrTag) {
+    const TUnitNames names;
+    ASSERT_EQ(names.Classes().size(), 20u);
+    EXPECT_EQ(names.ClassName(names.Classes().front()), "Mass");
+    EXPECT_EQ(names.ClassName(names.Classes()[4]), "Pressure & Stress");
+    EXPECT_EQ(names.ClassName(names.Classes().back()), "Volume Time");
+    EXPECT_EQ(names.FindClass("pressure & stress"), names.Classes()[4]);
+    EXPECT_EQ(names.FindClass("PRS"), names.Classes()[4]);
+    EXPECT_EQ(names.FindClass(" Energy / (Area * Time) "), names.FindClass("eat"));
+    EXPECT_EQ(names.FindClass("Pressure && Stress"), 0);
+    EXPECT_EQ(names.FindClass("Stress"), 0);
+}
+
+TEST_F(StoredCatalogue, ResolveNamesTheUnknownUnitOrBothClasses) {
+    const TUnitNames names;
+    const TUnitPair pair = names.Resolve("Inch", "MILIMETER");
+    EXPECT_EQ(NameOf(pair.From), "inch");
+    EXPECT_EQ(NameOf(pair.To), "milimeter");
+
+    const struct {
+        const char *from, *to, *message;
+    } errors[] = {
+        {"inchs", "meter",
+         "unknown unit 'inchs'; closest names: 'inch', 'inch ^ 2', 'acer', 'inch ^ 3', 'cup' "
+         "(--list CLASS shows a class's units)"},
+        // The destination is checked too, after a known source.
+        {"meter", "mile",
+         "unknown unit 'mile'; closest names: 'mil', 'mile (U.S. statute)', 'mile ^ 2', "
+         "'mile / hour (U.S. statute)', 'mile / minute (U.S. statute)' "
+         "(--list CLASS shows a class's units)"},
+        // A Korean typo: one syllable off is one character off.
+        {"근근", "gram",
+         "unknown unit '근근'; closest names: '근', '자', '간', '정', '리' "
+         "(--list CLASS shows a class's units)"},
+        {"inch", "kilogram",
+         "'inch' is a unit of Length, 'kilogram' of Mass: units of different classes cannot be "
+         "converted"},
+        {"psi (pound force / inch ^ 2)", "joule",
+         "'psi (pound force / inch ^ 2)' is a unit of Pressure & Stress, 'joule' of Energy: "
+         "units of different classes cannot be converted"},
+    };
+    for (const auto& e : errors)
+        EXPECT_EQ(UsageErrorOf([&] { names.Resolve(e.from, e.to); }), e.message) << e.from;
+}
+
+TEST_F(StoredCatalogue, SplitsBlankSeparatedUnitsWhereBothSidesAreUnits) {
+    const TUnitNames names;
+    const struct {
+        const char *text, *from, *to;
+    } cases[] = {
+        {"light year meter", "light year", "meter"},
+        {"meter light year", "meter", "light year"},
+        {"mile (U.S. statute) foot", "mile (u.s. statute)", "foot"},
+        {"foot ^ 2 meter ^ 2", "foot ^ 2", "meter ^ 2"},
+        {"day ( mean solar)   hour (mean solar)", "day ( mean solar)", "hour (mean solar)"},
+        {"kilogram 근", "kilogram", "근"},
+        // Two words that are not both units go on as a pair, so that the
+        // unknown one is reported with its closest names.
+        {"foo bar", "foo", "bar"},
+    };
+    for (const auto& c : cases) {
+        const auto [from, to] = SplitUnitPair(names, c.text);
+        EXPECT_EQ(from, c.from) << c.text;
+        EXPECT_EQ(to, c.to) << c.text;
+    }
+    EXPECT_EQ(UsageErrorOf([&] { SplitUnitPair(names, "light year furlong"); }),
+              "no two unit names in 'light year furlong' (--list CLASS shows a class's units)");
+    EXPECT_EQ(UsageErrorOf([&] { SplitUnitPair(names, "meter"); }),
+              "no two unit names in 'meter' (--list CLASS shows a class's units)");
+}
+
+TEST(SplitLine, TabsOrTheFirstBlank) {
+    const struct {
+        const char *line, *value, *units;
+        bool tabbed;
+    } cases[] = {
+        {"2.5\tinch\tmilimeter", "2.5", "inch\tmilimeter", true},
+        {" 2.5 \t light year \tmeter", " 2.5 ", " light year \tmeter", true},
+        {"2.5 light year meter", "2.5", "light year meter", false},
+        {"  -1E3   inch meter  ", "-1E3", "  inch meter", false},
+    };
+    for (const auto& c : cases) {
+        const TLine line = SplitLine(c.line);
+        EXPECT_EQ(line.Value, c.value) << c.line;
+        EXPECT_EQ(line.Units, c.units) << c.line;
+        EXPECT_EQ(line.Tabbed, c.tabbed) << c.line;
+    }
+    for (const char* bad : {"2.5\tinch", "2.5\tinch\tmeter\tfoot", "2.5", "\t\t\t"})
+        EXPECT_NE(UsageErrorOf([&] { SplitLine(bad); }), "") << bad;
+}
+
+// Catalogues other than ours: names that split two ways, and one name in two
+// classes.
+class FixtureNames : public ::testing::Test {
+protected:
+    void Load(const std::vector<FixtureUnit>& units) {
+        testing::UseStrings(testing::MakeCatalogue(" " + std::to_string(units.size()), units));
+        ConvTbl3::ResetCatalogue();
+        ConvTbl3::LoadUnitSources();
+        ConvTbl3::BuildUnitClasses();
+    }
+    void TearDown() override {
+        ConvTbl3::SetStringLoader({});
+        ConvTbl3::ResetCatalogue();
+    }
+};
+
+TEST_F(FixtureNames, AmbiguousSplitIsAnErrorThatNamesEverySplit) {
+    Load({{"foot", "", "len", " 1"},
+          {"foot pound", "", "len", " 2"},
+          {"pound inch", "", "len", " 3"},
+          {"inch", "", "len", " 4"}});
+    const TUnitNames names;
+    EXPECT_EQ(UsageErrorOf([&] { SplitUnitPair(names, "foot pound inch"); }),
+              "'foot pound inch' splits into units in more than one way: 'foot' to 'pound inch', "
+              "'foot pound' to 'inch'; separate the fields with tabs");
+    const auto [from, to] = SplitUnitPair(names, "foot   pound foot");
+    EXPECT_EQ(from, "foot pound");
+    EXPECT_EQ(to, "foot");
+}
+
+TEST_F(FixtureNames, ANameInTwoClassesTakesTheClassItShares) {
+    Load({{"meter", "", "len", " 1"},
+          {"inch", "", "len", " .0254"},
+          {"meter", "", "are", " 1"}, // a name the catalogue repeats in another class
+          {"acre", "", "are", " 4046.8"},
+          {"second", "", "tim", " 1"}});
+    const TUnitNames names;
+    ASSERT_EQ(names.Find("METER")->size(), 2u);
+    const TUnitPair length = names.Resolve("meter", "inch");
+    EXPECT_EQ(length.From.Unit, 1);
+    EXPECT_EQ(length.To.Unit, 2);
+    const TUnitPair area = names.Resolve("acre", "meter");
+    EXPECT_EQ(area.From.Unit, 4);
+    EXPECT_EQ(area.To.Unit, 3);
+    EXPECT_EQ(UsageErrorOf([&] { names.Resolve("meter", "second"); }),
+              "'meter' is a unit of Length and Area, 'second' of Time: units of different "
+              "classes cannot be converted");
+    EXPECT_EQ(UsageErrorOf([&] { names.Resolve("meter", "meter"); }),
+              "'meter' and 'meter' are units of both Length and Area: cannot tell which is meant");
+}
+
+TEST_F(FixtureNames, TheViewConvertsTheClassItShares) {
+    Load({{"meter", "", "len", " 1"},
+          {"inch", "", "len", " .0254"},
+          {"meter", "", "are", " 1"},
+          {"acre", "", "are", " 4046.8"}});
+    const TUnitNames names;
+    TCommandLineView view(false);
+    view.Choose(names.Resolve("acre", "meter"));
+    EXPECT_EQ(view.FactorText(), "4046.8");
+    view.Choose(names.Resolve("meter", "inch"));
+    EXPECT_EQ(view.FactorText(), "39.3700787401575");
+    EXPECT_EQ(view.Calc("2"), "78.740157480315");
+}
+
+} // namespace
+} // namespace zorvik::cli
