@@ -95,20 +95,23 @@ long RunBatch(TCommandLineView& view, const TUnitNames& names, std::FILE* in, st
     const auto convert = [&](std::string_view line) {
         ++lineNumber;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (Trimmed(line).empty()) return;
-        try {
-            const TLine fields = SplitLine(line);
-            view.Choose(cache.Resolve(names, fields));
-            output += view.Calc(fields.Value);
-            output += '\n';
-            if (output.size() >= kBlock) flush();
-        } catch (const Exception& e) {
-            ++failed;
-            std::fprintf(err, "%s: line %ld: %s\n", program, lineNumber, e.Message().c_str());
-        } catch (const EUsageError& e) {
-            ++failed;
-            std::fprintf(err, "%s: line %ld: %s\n", program, lineNumber, e.what());
+        // Every input line gets exactly one output line, empty for a blank or
+        // failed one, so that a script can pair results with their lines.
+        if (!Trimmed(line).empty()) {
+            try {
+                const TLine fields = SplitLine(line);
+                view.Choose(cache.Resolve(names, fields));
+                output += view.Calc(fields.Value);
+            } catch (const Exception& e) {
+                ++failed;
+                std::fprintf(err, "%s: line %ld: %s\n", program, lineNumber, e.Message().c_str());
+            } catch (const EUsageError& e) {
+                ++failed;
+                std::fprintf(err, "%s: line %ld: %s\n", program, lineNumber, e.what());
+            }
         }
+        output += '\n';
+        if (output.size() >= kBlock) flush();
     };
 
     for (;;) {

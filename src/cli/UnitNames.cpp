@@ -67,6 +67,17 @@ std::size_t EditDistance(const std::u32string& a, const std::u32string& b) {
     return row[b.size()];
 }
 
+// Whether `typed` (two to four letters) reads as an abbreviation of `name`:
+// the same first letter, then the rest of its letters in order. Longer texts
+// are words, not abbreviations, and would match far too much this way.
+bool IsAbbreviation(const std::u32string& typed, const std::u32string& name) {
+    if (typed.size() < 2 || typed.size() > 4 || name.empty() || typed[0] != name[0]) return false;
+    std::size_t at = 1;
+    for (std::size_t i = 1; i < name.size() && at < typed.size(); ++i)
+        if (name[i] == typed[at]) ++at;
+    return at == typed.size();
+}
+
 // The Convert menu's caption for a tag, "&&" shown as "&"; empty for none.
 std::string MenuCaption(const std::string& tag) {
     for (const auto& command : ConvTbl1::ClassCommands) {
@@ -131,20 +142,30 @@ const std::vector<TUnitRef>* TUnitNames::Find(std::string_view name) const {
 std::vector<std::string> TUnitNames::Closest(std::string_view name, std::size_t count) const {
     const std::string folded = FoldName(name);
     const std::u32string typed = CodePoints(folded);
+    // Beyond this many edits a name is no longer a likely typo of what was
+    // typed, and offering it only adds noise.
+    const std::size_t editLimit = std::max<std::size_t>(1, typed.size() / 3);
     struct TScore {
-        std::size_t Score, Order;
+        std::size_t Score, Length;
         std::uint16_t Unit;
     };
     std::vector<TScore> scores;
-    for (std::size_t i = 0; i < names_.size(); ++i) {
-        const auto& [candidate, unit] = names_[i];
-        // A name that the typed text begins counts as one typo away: "mile"
-        // should offer "mile (U.S. statute)" as readily as "mil".
-        const bool prefix = !folded.empty() && candidate.rfind(folded, 0) == 0;
-        scores.push_back({prefix ? 1 : EditDistance(typed, CodePoints(candidate)), i, unit});
+    for (const auto& [candidate, unit] : names_) {
+        const std::u32string letters = CodePoints(candidate);
+        std::size_t score;
+        if (!typed.empty() && letters.compare(0, typed.size(), typed) == 0)
+            score = 0; // "mile" offers "mile (U.S. statute)"
+        else if (const std::size_t edits = EditDistance(typed, letters); edits <= editLimit)
+            score = edits; // "meters" offers "meter"
+        else if (IsAbbreviation(typed, letters))
+            score = editLimit + 1; // "kg" offers "kilogram"
+        else
+            continue;
+        scores.push_back({score, letters.size(), unit});
     }
-    std::stable_sort(scores.begin(), scores.end(),
-                     [](const TScore& a, const TScore& b) { return a.Score < b.Score; });
+    std::stable_sort(scores.begin(), scores.end(), [](const TScore& a, const TScore& b) {
+        return a.Score != b.Score ? a.Score < b.Score : a.Length < b.Length;
+    });
     std::vector<std::string> out;
     for (std::size_t i = 0; i < scores.size() && out.size() < count; ++i)
         out.push_back(ConvTbl3::UnitSources[scores[i].Unit].Name);
@@ -156,8 +177,8 @@ TUnitPair TUnitNames::Resolve(std::string_view from, std::string_view to) const 
     const std::vector<TUnitRef>* destinations = sources ? Find(to) : nullptr;
     for (const auto& [found, name] : {std::pair{sources, from}, std::pair{destinations, to}}) {
         if (found) continue;
-        std::string message = "unknown unit " + Quoted(name) + "; closest names:";
-        const char* separator = " ";
+        std::string message = "unknown unit " + Quoted(name);
+        const char* separator = "; closest names: ";
         for (const std::string& close : Closest(name, 5)) {
             message += separator + Quoted(close);
             separator = ", ";

@@ -245,8 +245,8 @@ TEST(Program, ErrorsAndExitCodes) {
         // Units: exit code 2.
         {{"1", "inchs", "meter"},
          "",
-         "zorvik-convert: unknown unit 'inchs'; closest names: 'inch', 'inch ^ 2', 'acer', "
-         "'inch ^ 3', 'cup' (--list CLASS shows a class's units)\n",
+         "zorvik-convert: unknown unit 'inchs'; closest names: 'inch' (--list CLASS shows a "
+         "class's units)\n",
          2},
         {{"1", "inch", "kilogram"},
          "",
@@ -326,11 +326,12 @@ TEST(Program, BatchKeepsGoingPastBadLines) {
                               "1 furlong light year\n"
                               "7";
     const TRun run = RunProgram({}, input);
-    EXPECT_EQ(run.Out, "63.5\n144\n9.46055E15\n5\n10560\n");
+    // One output line per input line: blank and failed lines give empty ones.
+    EXPECT_EQ(run.Out, "63.5\n144\n\n\n9.46055E15\n\n\n\n\n5\n10560\n\n\n");
     EXPECT_EQ(run.Err,
               "zorvik-convert: line 4: 'abc' is not a valid floating point value\n"
-              "zorvik-convert: line 6: unknown unit 'inchs'; closest names: 'inch', 'inch ^ 2', "
-              "'acer', 'inch ^ 3', 'cup' (--list CLASS shows a class's units)\n"
+              "zorvik-convert: line 6: unknown unit 'inchs'; closest names: 'inch' (--list CLASS "
+              "shows a class's units)\n"
               "zorvik-convert: line 7: 'inch' is a unit of Length, 'kilogram' of Mass: units of "
               "different classes cannot be converted\n"
               "zorvik-convert: line 8: expected three tab-separated fields: VALUE, FROM and TO\n"

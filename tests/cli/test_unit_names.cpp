@@ -98,18 +98,25 @@ TEST_F(StoredCatalogue, ResolveNamesTheUnknownUnitOrBothClasses) {
     const struct {
         const char *from, *to, *message;
     } errors[] = {
+        // One typo away: that name alone, not every name of that length.
         {"inchs", "meter",
-         "unknown unit 'inchs'; closest names: 'inch', 'inch ^ 2', 'acer', 'inch ^ 3', 'cup' "
-         "(--list CLASS shows a class's units)"},
-        // The destination is checked too, after a known source.
+         "unknown unit 'inchs'; closest names: 'inch' (--list CLASS shows a class's units)"},
+        // The destination is checked too, after a known source. Names the
+        // text begins come first, shortest first.
         {"meter", "mile",
-         "unknown unit 'mile'; closest names: 'mil', 'mile (U.S. statute)', 'mile ^ 2', "
-         "'mile / hour (U.S. statute)', 'mile / minute (U.S. statute)' "
-         "(--list CLASS shows a class's units)"},
+         "unknown unit 'mile'; closest names: 'mile ^ 2', 'mile (U.S. statute)', "
+         "'mile / hour (U.S. statute)', 'mile / minute (U.S. statute)', "
+         "'mile / second (U.S. statute)' (--list CLASS shows a class's units)"},
         // A Korean typo: one syllable off is one character off.
         {"근근", "gram",
-         "unknown unit '근근'; closest names: '근', '자', '간', '정', '리' "
+         "unknown unit '근근'; closest names: '근' (--list CLASS shows a class's units)"},
+        // A short text read as an abbreviation.
+        {"kg", "gram",
+         "unknown unit 'kg'; closest names: 'kilogram', 'kilogram force', "
+         "'kilogram / meter ^ 2', 'kilogram / meter ^ 3', 'kilogram force * meter' "
          "(--list CLASS shows a class's units)"},
+        // Nothing close: no list of unrelated names.
+        {"xyzzy", "gram", "unknown unit 'xyzzy' (--list CLASS shows a class's units)"},
         {"inch", "kilogram",
          "'inch' is a unit of Length, 'kilogram' of Mass: units of different classes cannot be "
          "converted"},
