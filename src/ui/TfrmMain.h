@@ -55,6 +55,7 @@ public:
     QAction* Volume1 = nullptr;
     QAction* Pressure1 = nullptr;
     TrayIcon::TTrayIcon* TrayIcon1 = nullptr; // the notification-area icon
+    TQtNotificationArea* NotificationArea() const { return notificationArea_.get(); }
     QMenu* pmnuTrayIcon = nullptr;
     QAction* pmnuRestore = nullptr;
     QAction* N1 = nullptr;
