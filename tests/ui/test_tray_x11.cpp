@@ -90,6 +90,23 @@ public:
         }
     }
 
+    // A left click on the icon, as the server would report it.
+    void Click() {
+        Do([&] {
+            for (int type : {XCB_BUTTON_PRESS, XCB_BUTTON_RELEASE}) {
+                xcb_button_press_event_t ev{};
+                ev.response_type = static_cast<std::uint8_t>(type);
+                ev.detail = 1;
+                ev.time = ++clickTime_;
+                ev.root = screen_->root;
+                ev.event = icon_;
+                ev.same_screen = 1;
+                const std::uint32_t mask = type == XCB_BUTTON_PRESS ? XCB_EVENT_MASK_BUTTON_PRESS
+                                                                    : XCB_EVENT_MASK_BUTTON_RELEASE;
+                xcb_send_event(c_, 0, icon_, mask, reinterpret_cast<const char*>(&ev));
+            }
+        });
+    }
     void Die() {
         if (c_) xcb_disconnect(c_);
         c_ = nullptr;
@@ -157,6 +174,7 @@ private:
     xcb_window_t icon_ = 0;
     xcb_atom_t selection_ = 0, opcode_ = 0, xembed_ = 0, info_ = 0;
     std::uint32_t dockTime_ = 0;
+    std::uint32_t clickTime_ = 1000;
     std::uint32_t info_values_[2] = {99, 99};
     bool mappedBeforeEmbed_ = false;
     int docks_ = 0;
@@ -260,6 +278,23 @@ TEST_F(TrayX11, QuitNeverShowsTheWindowAgain) {
     QCoreApplication::processEvents();
     EXPECT_EQ(shows.Shows + shows.Spontaneous, 0);
     EXPECT_EQ(restores, 0);
+}
+
+// A handler that removes the icon from inside the icon's own mouse event: the
+// icon leaves the tray at once, the program goes on, the release that was
+// already on its way reaches nothing.
+TEST_F(TrayX11, IconRemovedFromItsOwnEventHandler) {
+    int downs = 0, ups = 0;
+    form->TrayIcon1->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+        ++downs;
+        form->TrayIcon1->RemoveTrayEntry();
+    };
+    form->TrayIcon1->OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { ++ups; };
+    Host().Click();
+    EXPECT_TRUE(WaitFor([&] { return downs == 1 && !IconShown(); }));
+    Settle();
+    EXPECT_EQ(ups, 0);
+    EXPECT_TRUE(form->isVisible());
 }
 
 TEST_F(TrayX11, SameHostAnnouncingAgainKeepsTheIcon) {
