@@ -54,6 +54,7 @@ public:
     ZORVIK_CONVERT_MENU(ZORVIK_CONVERT_ITEM)
 #undef ZORVIK_CONVERT_ITEM
     TrayIcon::TTrayIcon* TrayIcon1 = nullptr; // the notification-area icon
+    TQtNotificationArea* NotificationArea() const { return notificationArea_.get(); }
     QMenu* pmnuTrayIcon = nullptr;
     QAction* pmnuRestore = nullptr;
     QAction* N1 = nullptr;

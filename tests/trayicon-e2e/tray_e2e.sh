@@ -1,22 +1,31 @@
 #!/usr/bin/env bash
 # The real program in a private Xvfb with a window manager (openbox, so that
-# windows can be minimized) and a real XEmbed tray host (trayer), driven with
-# xdotool: the minimize / popup / restore / quit round through the tray icon,
-# the tray host going away and coming back, and minimizing with no tray host.
-# Usage: tray_e2e.sh <zorvik executable> <folder for screenshots>
+# windows can be minimized) and a real XEmbed tray host, driven with xdotool
+# and checked from outside with xwininfo, xprop, xev and screenshots: the icon
+# sits inside the host, viewable, on the panel's own colour; the minimize /
+# popup / restore / quit round through the tray icon; the tray host going away
+# and coming back; minimizing with no tray host; and Quit never maps the main
+# window again.
+# Usage: tray_e2e.sh <host> <zorvik executable> <folder for screenshots>
+# where host is trayer, tint2, lxpanel or xfce4-panel.
 set -uo pipefail
 
-program=$1
-artifacts=$2
+host=$1
+program=$2
+artifacts=$3
 mkdir -p "$artifacts"
 main_title='^Conversion$'
 icon_title='^Press Mouse Right Button$' # the icon's window carries its tip
+# Every host is set to this panel colour; the icon's corners must show it.
+panel_rgb=(32 48 64) # #203040
 
 pids=()
+work=$(mktemp -d)
 cleanup() {
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
     for p in "${pids[@]}"; do wait "$p" 2>/dev/null; done
-    [ -n "${fdfile:-}" ] && rm -f "$fdfile"
+    [ -n "${bus_pid:-}" ] && kill "$bus_pid" 2>/dev/null
+    rm -rf "$work"
 }
 trap cleanup EXIT
 
@@ -48,18 +57,162 @@ unmanaged() { ! managed "$1"; }
 running() { kill -0 "$1" 2>/dev/null; }
 stopped() { ! running "$1"; }
 
+# Each host's configuration: one panel at the top holding the tray, in the
+# panel colour, with nothing of the user's.
+configure_host() {
+    export XDG_CONFIG_HOME=$work/config HOME=$work
+    case "$host" in
+    trayer) ;;
+    tint2)
+        cat >"$work/tint2rc" <<'RC'
+rounded = 0
+border_width = 0
+background_color = #203040 100
+border_color = #203040 100
+panel_items = S
+panel_size = 100% 30
+panel_position = top center horizontal
+panel_background_id = 1
+systray_padding = 2 2 4
+systray_background_id = 0
+systray_icon_size = 22
+systray_icon_asb = 100 0 0
+RC
+        ;;
+    lxpanel)
+        mkdir -p "$XDG_CONFIG_HOME/lxpanel/zorvik/panels"
+        cat >"$XDG_CONFIG_HOME/lxpanel/zorvik/panels/panel" <<'RC'
+Global {
+  edge=top
+  align=right
+  widthtype=request
+  height=30
+  transparent=1
+  tintcolor=#203040
+  alpha=255
+  setdocktype=1
+  iconsize=22
+}
+Plugin {
+  type=tray
+}
+RC
+        ;;
+    xfce4-panel)
+        local xml=$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml
+        mkdir -p "$xml"
+        cat >"$xml/xfce4-panel.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=6;x=0;y=0"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="30"/>
+      <property name="background-style" type="uint" value="1"/>
+      <property name="background-rgba" type="array">
+        <value type="double" value="0.125490"/>
+        <value type="double" value="0.188235"/>
+        <value type="double" value="0.250980"/>
+        <value type="double" value="1.000000"/>
+      </property>
+      <property name="plugin-ids" type="array">
+        <value type="int" value="1"/>
+      </property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="systray"/>
+  </property>
+</channel>
+XML
+        # The panel keeps its settings in xfconfd, reached over a session
+        # bus of its own (the program under test does not use it).
+        local bus
+        bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) ||
+            fail "no D-Bus session for xfce4-panel"
+        panel_bus=$(head -1 <<<"$bus")
+        bus_pid=$(tail -1 <<<"$bus")
+        ;;
+    *) fail "unknown host $host" ;;
+    esac
+}
+
 start_tray() {
-    trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
-        >/dev/null 2>&1 &
+    case "$host" in
+    trayer)
+        trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
+            --transparent true --alpha 0 --tint 0x203040 >"$artifacts/host.log" 2>&1 &
+        ;;
+    tint2) tint2 -c "$work/tint2rc" >"$artifacts/host.log" 2>&1 & ;;
+    lxpanel) lxpanel --profile zorvik >"$artifacts/host.log" 2>&1 & ;;
+    xfce4-panel)
+        DBUS_SESSION_BUS_ADDRESS=$panel_bus xfce4-panel >"$artifacts/host.log" 2>&1 &
+        ;;
+    esac
     tray_pid=$!
     pids+=("$tray_pid")
 }
-# Starts a tray host, waits for the icon to dock in it, keeps a screenshot.
+
+# The icon window, shown: viewable, with a size, inside the host's own
+# window (an ancestor whose WM_CLASS names the host; xfce4-panel runs its tray
+# in a plugin process of its own, embedded in turn) and within it.
+icon_window() { xdotool search --onlyvisible --name "$icon_title" 2>/dev/null | head -1; }
+geometry_of() { # <window> -> "x y width height" on the screen
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
+        /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} END {print x, y, w, h}'
+}
+parent_of() { xwininfo -tree -id "$1" | awk '/Parent window id:/ {print $4}'; }
+root_id() { xwininfo -root | awk '/Window id:/ {print $4}'; }
+host_window_of() {
+    local w=$1 root
+    root=$(root_id)
+    while w=$(parent_of "$w") && [ -n "$w" ] && [ "$w" != "$root" ]; do
+        xprop -id "$w" WM_CLASS 2>/dev/null | grep -qi "\"$host\"" && { echo "$w"; return 0; }
+    done
+    return 1
+}
+icon_shown() {
+    local icon top ix iy iw ih tx ty tw th
+    icon=$(icon_window)
+    [ -n "$icon" ] || return 1
+    xwininfo -id "$icon" | grep -q 'Map State: IsViewable' || return 1
+    read -r ix iy iw ih < <(geometry_of "$icon")
+    ((iw > 0 && ih > 0)) || return 1
+    top=$(host_window_of "$icon") || return 1
+    read -r tx ty tw th < <(geometry_of "$top")
+    ((ix >= tx && iy >= ty && ix + iw <= tx + tw && iy + ih <= ty + th))
+}
+# The icon's four corner pixels, from a screenshot, are the panel's colour
+# (within a few steps: hosts blend their tint).
+check_corners() { # <screenshot>
+    local icon x y w h px
+    icon=$(icon_window)
+    read -r x y w h < <(geometry_of "$icon")
+    for px in "$x,$y" "$((x + w - 1)),$y" "$x,$((y + h - 1))" "$((x + w - 1)),$((y + h - 1))"; do
+        local rgb
+        rgb=$(convert "$1" -format "%[fx:int(255*p{$px}.r)] %[fx:int(255*p{$px}.g)] %[fx:int(255*p{$px}.b)]" info:)
+        read -r r g b <<<"$rgb"
+        local i=0 v
+        for v in $r $g $b; do
+            local d=$((v - panel_rgb[i]))
+            ((d < 0)) && d=$((-d))
+            ((d <= 8)) || fail "icon corner $px is rgb($rgb), not the panel's rgb(${panel_rgb[*]})"
+            i=$((i + 1))
+        done
+    done
+}
+# Starts a tray host, waits for the icon to show in it, checks it and keeps a
+# screenshot.
 start_tray_and_dock() {
     start_tray
-    until_ok 10 visible "$icon_title" || fail "icon did not dock"
+    until_ok 20 icon_shown || fail "icon not shown inside $host"
     sleep 0.5
     shot "$1"
+    check_corners "$artifacts/$1.png"
 }
 stop_tray() {
     kill "$tray_pid"
@@ -90,18 +243,19 @@ menu_pick() {
 }
 
 # A display of our own: Xvfb picks a free number and writes it to a file.
-fdfile=$(mktemp)
+fdfile=$work/display
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
 pids+=($!)
 until_ok 10 test -s "$fdfile" || fail "Xvfb did not start"
 export DISPLAY=":$(head -1 "$fdfile")"
+configure_host
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 until_ok 10 xprop -root || fail "no X display"
 # openbox runs its startup command once it manages windows; waiting for that,
 # rather than for its root property, keeps the program's first window from
 # mapping before the window manager is ready for it on a slow machine.
-wm_ready=$(mktemp -u)
+wm_ready=$work/wm-ready
 openbox --startup "touch $wm_ready" >"$artifacts/openbox.log" 2>&1 &
 wm_pid=$!
 pids+=("$wm_pid")
@@ -131,13 +285,14 @@ xprop -id "$win" WM_STATE | grep -q Iconic || fail "window is not iconic"
 xdotool windowactivate "$win"
 until_ok 5 visible "$main_title" || fail "window did not come back from the taskbar"
 
-step "a tray host appears: the icon docks"
+step "$host appears: the icon docks, shown inside it on the panel's colour"
 start_tray_and_dock "1-docked"
 
-step "minimize hides the window and its taskbar entry"
+step "minimize hides the window and its taskbar entry; the icon stays"
 xdotool windowminimize "$win"
 until_ok 5 hidden "$main_title" || fail "window still visible"
 until_ok 5 unmanaged "$win" || fail "taskbar entry still there"
+icon_shown || fail "icon not shown after the minimize"
 
 step "right press on the icon: popup; Restore brings the window back"
 menu_pick Down "2-popup"
@@ -148,22 +303,28 @@ step "the tray host goes while minimized to it: the window comes back"
 xdotool windowminimize "$win"
 until_ok 5 unmanaged "$win" || fail "window not hidden"
 stop_tray
-until_ok 5 hidden "$icon_title" || fail "icon still shown with no host"
+until_ok 5 eval '! icon_shown' || fail "icon still shown with no host"
 until_ok 5 visible "$main_title" || fail "window left with no way back"
 managed "$win" || fail "window came back with no taskbar entry"
 
 step "the tray host restarts: the icon docks again"
 start_tray_and_dock "3-redocked"
 
-step "Quit from the popup ends the program with code 0 and the icon leaves"
+step "Quit from the popup ends the program with code 0, never showing the window"
 xdotool windowminimize "$win"
 until_ok 5 unmanaged "$win" || fail "window not hidden before Quit"
+# The main window's own structure events, from now until the program ends.
+stdbuf -oL xev -id "$win" -event structure >"$artifacts/quit-events.log" 2>&1 &
+xev_pid=$!
+pids+=("$xev_pid")
+sleep 0.5
 menu_pick Up ""
 until_ok 10 stopped "$app" || fail "program did not end after Quit"
 wait "$app"
 code=$?
 [ "$code" -eq 0 ] || fail "exit code $code"
 running "$tray_pid" || fail "tray host died"
-hidden "$icon_title" || fail "icon left behind"
+! grep -q MapNotify "$artifacts/quit-events.log" || fail "the main window was mapped during Quit"
+icon_window | grep -q . && fail "icon left behind"
 shot "4-after-quit"
 echo "PASS"

@@ -4,6 +4,7 @@
 // the taskbar window alone.
 #include "QtNotificationArea.h"
 #include "TrayIcon.h"
+#include "XEmbedHost.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -136,6 +137,40 @@ TEST_F(QtArea, ComponentGoneUnbindsTheApplication) {
     log.clear();
     appMinimize(); // still callable, reaches nothing
     EXPECT_TRUE(log.empty());
+}
+
+// X button presses as the docked icon reports them: a second press of the
+// same button within the interval is the double click, and a third press
+// starts over, so a double click reads down, up, double click, up.
+TEST(XButtonMessages, DoubleClicksWithinTheInterval) {
+    struct Press {
+        std::uint8_t Button;
+        std::uint32_t Time;
+        std::uint32_t Message;
+    };
+    const struct {
+        const char* Name;
+        std::vector<Press> Presses;
+    } cases[] = {
+        {"double click", {{1, 1000, WM_LBUTTONDOWN}, {1, 1400, WM_LBUTTONDBLCLK}}},
+        {"too slow", {{1, 1000, WM_LBUTTONDOWN}, {1, 1401, WM_LBUTTONDOWN}}},
+        {"triple", {{1, 0, WM_LBUTTONDOWN}, {1, 10, WM_LBUTTONDBLCLK}, {1, 20, WM_LBUTTONDOWN}}},
+        {"other button", {{1, 0, WM_LBUTTONDOWN}, {3, 10, WM_RBUTTONDOWN}}},
+        {"right and middle",
+         {{3, 0, WM_RBUTTONDOWN}, {3, 5, WM_RBUTTONDBLCLK}, {2, 9, WM_MBUTTONDOWN}}},
+        {"server time wraps", {{2, 0xFFFFFF00u, WM_MBUTTONDOWN}, {2, 0x10, WM_MBUTTONDBLCLK}}},
+        {"wheel has no message", {{4, 0, 0}, {1, 1, WM_LBUTTONDOWN}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TXButtonMessages buttons;
+        for (const Press& p : c.Presses)
+            EXPECT_EQ(buttons.Press(p.Button, p.Time, 400), p.Message);
+    }
+    EXPECT_EQ(TXButtonMessages::Release(1), WM_LBUTTONUP);
+    EXPECT_EQ(TXButtonMessages::Release(2), WM_MBUTTONUP);
+    EXPECT_EQ(TXButtonMessages::Release(3), WM_RBUTTONUP);
+    EXPECT_EQ(TXButtonMessages::Release(5), 0u);
 }
 
 int main(int argc, char** argv) {

@@ -2,19 +2,21 @@
 // hidden windows, the taskbar window and the application object's events.
 #include "QtNotificationArea.h"
 
-#include "TrayWidget.h"
 #include "XEmbedHost.h"
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QScopedValueRollback>
 #include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <type_traits>
 
 namespace zorvik {
 
 struct TQtNotificationArea::TEntry {
     TNotifyIconData Data{};
-    std::unique_ptr<TTrayWidget> Widget; // in an XEmbed tray
-    bool Embedded = false;
+    std::unique_ptr<TXEmbedIcon> Docked;     // in an XEmbed tray
     std::unique_ptr<QSystemTrayIcon> System; // elsewhere
 
     QString Tip() const {
@@ -32,7 +34,9 @@ TQtNotificationArea::TQtNotificationArea(TTrayApplicationLink Link, QObject* Par
         if (alive.lock()) FLink.Run([this] { FOnMinimize(nullptr); });
     });
     FLink.SetOnRestore([this, alive] {
-        if (alive.lock()) FLink.Run([this] { FOnRestore(nullptr); });
+        // Our own SW_RESTORE un-minimizes the window too: that is the
+        // component restoring, not the user, and raises nothing more.
+        if (alive.lock() && !FChangingWindow) FLink.Run([this] { FOnRestore(nullptr); });
     });
 
     FHost = TXEmbedHost::Create(this);
@@ -40,14 +44,15 @@ TQtNotificationArea::TQtNotificationArea(TTrayApplicationLink Link, QObject* Par
         connect(FHost, &TXEmbedHost::HostAppeared, this, [this] {
             for (auto& [key, entry] : FEntries)
                 if (!entry->System) Dock(*entry);
+            AnnounceShown();
         });
         connect(FHost, &TXEmbedHost::HostLost, this, &TQtNotificationArea::OnHostLost);
-        connect(FHost, &TXEmbedHost::Embedded, this, &TQtNotificationArea::OnEmbedded);
     }
 
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
             &TQtNotificationArea::SessionEnding);
     connect(qGuiApp, &QGuiApplication::aboutToQuit, this, [this] {
+        FEnding = true;
         if (FSessionEnding) SessionEnded();
     });
 }
@@ -70,7 +75,10 @@ void TQtNotificationArea::Broadcast(std::uint32_t Msg, std::uint32_t WParam) {
         SendMessage(wnd, Msg, WParam, 0);
 }
 
-TQtNotificationArea::~TQtNotificationArea() = default;
+TQtNotificationArea::~TQtNotificationArea() {
+    FEnding = true;
+    FEntries.clear();
+}
 
 bool TQtNotificationArea::ShellNotifyIcon(std::uint32_t Message, const TNotifyIconData& Data) {
     const TKey key{Data.hWnd, Data.uID};
@@ -80,41 +88,14 @@ bool TQtNotificationArea::ShellNotifyIcon(std::uint32_t Message, const TNotifyIc
         if (it != FEntries.end()) return false;
         auto& entry = *FEntries.emplace(key, std::make_unique<TEntry>()).first->second;
         entry.Data = Data;
-        // An XEmbed tray when one runs; a StatusNotifier host through Qt when
-        // that is all there is; with neither, wait for an XEmbed host on X11.
-        if (FHost && (FHost->HasHost() || !QSystemTrayIcon::isSystemTrayAvailable())) {
-            Dock(entry);
-        } else {
-            entry.System = std::make_unique<QSystemTrayIcon>(this);
-            connect(entry.System.get(), &QSystemTrayIcon::activated, this,
-                    [this, key](QSystemTrayIcon::ActivationReason reason) {
-                        const QPoint pos = QCursor::pos();
-                        const auto mods = QGuiApplication::queryKeyboardModifiers();
-                        auto both = [&](std::uint32_t down) {
-                            Deliver(key, down, pos, mods);
-                            Deliver(key, down + 1, pos, mods);
-                        };
-                        switch (reason) {
-                        case QSystemTrayIcon::Trigger:
-                            both(WM_LBUTTONDOWN);
-                            break;
-                        case QSystemTrayIcon::DoubleClick:
-                            Deliver(key, WM_LBUTTONDBLCLK, pos, mods);
-                            break;
-                        case QSystemTrayIcon::Context:
-                            both(WM_RBUTTONDOWN);
-                            break;
-                        case QSystemTrayIcon::MiddleClick:
-                            both(WM_MBUTTONDOWN);
-                            break;
-                        default:
-                            break;
-                        }
-                    });
-            Apply(entry);
-            entry.System->show();
-        }
-        AnnounceShown();
+        // With an XEmbed host running, dock now. Else the choice asks Qt
+        // whether a StatusNotifier host runs, which may start a D-Bus session
+        // bus: that waits until the event loop runs, after the main window
+        // is up.
+        if (FHost && !FHost->HasHost())
+            QTimer::singleShot(0, this, [this, key] { Choose(key); });
+        else
+            Choose(key);
         return true;
     }
     case NIM_MODIFY:
@@ -124,22 +105,62 @@ bool TQtNotificationArea::ShellNotifyIcon(std::uint32_t Message, const TNotifyIc
         return true;
     case NIM_DELETE:
         if (it == FEntries.end()) return false;
+        Discard(*it->second);
         FEntries.erase(it);
-        AnnounceShown();
+        AnnounceShown(true);
         return true;
     default:
         return false;
     }
 }
 
+void TQtNotificationArea::Choose(const TKey& Key) {
+    auto it = FEntries.find(Key);
+    if (it == FEntries.end() || it->second->Docked || it->second->System) return;
+    TEntry& entry = *it->second;
+    const TKey key = Key;
+    // An XEmbed tray when one runs; a StatusNotifier host through Qt when
+    // that is all there is; with neither, wait for an XEmbed host on X11.
+    if (FHost && (FHost->HasHost() || !QSystemTrayIcon::isSystemTrayAvailable())) {
+        Dock(entry);
+    } else {
+        entry.System = std::make_unique<QSystemTrayIcon>(this);
+        connect(entry.System.get(), &QSystemTrayIcon::activated, this,
+                [this, key](QSystemTrayIcon::ActivationReason reason) {
+                    const QPoint pos = QCursor::pos();
+                    const auto mods = QGuiApplication::queryKeyboardModifiers();
+                    auto both = [&](std::uint32_t down) {
+                        Deliver(key, down, pos, mods);
+                        Deliver(key, down + 1, pos, mods);
+                    };
+                    switch (reason) {
+                    case QSystemTrayIcon::Trigger:
+                        both(WM_LBUTTONDOWN);
+                        break;
+                    case QSystemTrayIcon::DoubleClick:
+                        Deliver(key, WM_LBUTTONDBLCLK, pos, mods);
+                        break;
+                    case QSystemTrayIcon::Context:
+                        both(WM_RBUTTONDOWN);
+                        break;
+                    case QSystemTrayIcon::MiddleClick:
+                        both(WM_MBUTTONDOWN);
+                        break;
+                    default:
+                        break;
+                    }
+                });
+        Apply(entry);
+        entry.System->show();
+    }
+    AnnounceShown();
+}
+
 void TQtNotificationArea::Apply(TEntry& Entry) {
     const QIcon icon = TQtIconImage::FromHandle(Entry.Data.hIcon);
-    if (Entry.Widget) {
-        Entry.Widget->SetIcon(icon);
-        Entry.Widget->setToolTip(Entry.Tip());
-        // The tip names the window too, for screen readers and for finding it.
-        Entry.Widget->setWindowTitle(Entry.Tip());
-        Entry.Widget->setAccessibleName(Entry.Tip());
+    if (Entry.Docked) {
+        Entry.Docked->SetTip(Entry.Tip());
+        Entry.Docked->SetIcon(icon);
     }
     if (Entry.System) {
         Entry.System->setIcon(icon);
@@ -149,49 +170,67 @@ void TQtNotificationArea::Apply(TEntry& Entry) {
 
 void TQtNotificationArea::Dock(TEntry& Entry) {
     // A fresh window each time: one a departed host handed back is not reused.
-    Entry.Embedded = false;
-    Entry.Widget = std::make_unique<TTrayWidget>();
+    Discard(Entry);
+    Entry.Docked = FHost->Dock(TQtIconImage::FromHandle(Entry.Data.hIcon), Entry.Tip());
+    if (!Entry.Docked) return;
     const TKey key{Entry.Data.hWnd, Entry.Data.uID};
-    connect(Entry.Widget.get(), &TTrayWidget::MouseMessage, this,
+    connect(Entry.Docked.get(), &TXEmbedIcon::MouseMessage, this,
             [this, key](std::uint32_t msg, QPoint pos, Qt::KeyboardModifiers mods) {
                 Deliver(key, msg, pos, mods);
             });
-    Apply(Entry);
-    FHost->RequestDock(static_cast<std::uint32_t>(Entry.Widget->winId()));
+    connect(Entry.Docked.get(), &TXEmbedIcon::ShownChanged, this, [this] { AnnounceShown(); });
 }
 
-void TQtNotificationArea::OnEmbedded(std::uint32_t Window) {
-    for (auto& [key, entry] : FEntries)
-        if (entry->Widget && entry->Widget->winId() == Window && !entry->Embedded) {
-            entry->Embedded = true;
-            entry->Widget->show();
+void TQtNotificationArea::Discard(TEntry& Entry) {
+    auto release = [this](auto& icon) {
+        if (!icon) return;
+        icon->disconnect(this);
+        if (FDelivering > 0) {
+            // Still inside one of its own events: off the screen now, gone
+            // once that event is over.
+            if constexpr (std::is_same_v<std::decay_t<decltype(*icon)>, TXEmbedIcon>)
+                icon->Withdraw();
+            else
+                icon->hide();
+            icon.release()->deleteLater();
+        } else {
+            icon.reset();
         }
-    AnnounceShown();
+    };
+    release(Entry.Docked);
+    release(Entry.System);
 }
 
 void TQtNotificationArea::OnHostLost() {
     for (auto& [key, entry] : FEntries)
-        if (entry->Widget) {
-            entry->Widget.reset();
-            entry->Embedded = false;
-        }
+        if (entry->Docked) Discard(*entry);
     AnnounceShown();
 }
 
 bool TQtNotificationArea::IconShown() const {
     for (const auto& [key, entry] : FEntries)
-        if (entry->Embedded || (entry->System && entry->System->isVisible() &&
-                                QSystemTrayIcon::isSystemTrayAvailable()))
+        if ((entry->Docked && entry->Docked->Shown()) ||
+            (entry->System && entry->System->isVisible() &&
+             QSystemTrayIcon::isSystemTrayAvailable()))
             return true;
     return false;
 }
 
-void TQtNotificationArea::AnnounceShown() {
+void TQtNotificationArea::AnnounceShown(bool Deliberate) {
     const bool shown = IconShown();
-    if (!shown && FHiddenToTray) {
-        // The icon left the tray while it was the only way back: bring the
-        // window back, as Restore would.
-        ShowTaskbarWindow(SW_RESTORE);
+    if (!shown && FHiddenToTray && !FEnding) {
+        if (Deliberate) {
+            // The program removed its icon: when it goes on running, with
+            // the window hidden and no icon left, bring the window back; when
+            // it is ending (this runs no more), leave it hidden.
+            QTimer::singleShot(0, this, [this] {
+                if (!FEnding && FHiddenToTray && !IconShown()) ShowTaskbarWindow(SW_RESTORE);
+            });
+        } else {
+            // The icon left the tray while it was the only way back: bring
+            // the window back, as Restore would.
+            ShowTaskbarWindow(SW_RESTORE);
+        }
     }
     if (shown != FLastShown) {
         FLastShown = shown;
@@ -228,7 +267,9 @@ void TQtNotificationArea::Deliver(const TKey& Key, std::uint32_t Message, QPoint
     const TNotifyIconData data = it->second->Data;
     if (!(data.uFlags & NIF_MESSAGE)) return;
     FCurrentInput.emplace(GlobalPos, Modifiers);
+    ++FDelivering;
     SendMessage(data.hWnd, data.uCallbackMessage, data.uID, Message);
+    --FDelivering;
     FCurrentInput.reset();
 }
 
@@ -243,6 +284,7 @@ void TQtNotificationArea::ShowTaskbarWindow(std::int32_t CmdShow) {
         w->hide();
     } else if (CmdShow == SW_RESTORE) {
         FHiddenToTray = false;
+        const QScopedValueRollback changing(FChangingWindow, true);
         if (w->windowState() & Qt::WindowMinimized)
             w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
         w->show();

@@ -28,7 +28,6 @@ class QSystemTrayIcon;
 
 namespace zorvik {
 
-class TTrayWidget;
 class TXEmbedHost;
 
 class TQtNotificationArea : public QObject, public TNotificationArea {
@@ -69,13 +68,18 @@ private:
     struct TEntry;
     using TKey = std::pair<HWND, std::uint32_t>;
 
+    // Picks XEmbed or Qt's tray icon for a new entry.
+    void Choose(const TKey& Key);
     void Apply(TEntry& Entry);
     void Dock(TEntry& Entry);
+    // Takes the entry's icons off the screen; the objects go now, or later
+    // when a mouse message of theirs is still being delivered.
+    void Discard(TEntry& Entry);
     void OnHostLost();
-    void OnEmbedded(std::uint32_t Window);
     void Deliver(const TKey& Key, std::uint32_t Message, QPoint GlobalPos,
                  Qt::KeyboardModifiers Modifiers);
-    void AnnounceShown();
+    // Deliberate: the program removed an icon itself (not a tray that went).
+    void AnnounceShown(bool Deliberate = false);
     void Broadcast(std::uint32_t Msg, std::uint32_t WParam);
 
     TTrayApplicationLink FLink;
@@ -92,6 +96,13 @@ private:
     bool FHiddenToTray = false;
     bool FLastShown = false;
     bool FSessionEnding = false;
+    // The program is ending: the main window is never shown again.
+    bool FEnding = false;
+    // Our own change of the taskbar window's state, which is no restore event
+    // of the application's.
+    bool FChangingWindow = false;
+    // Mouse messages being delivered (a handler may remove the icon).
+    int FDelivering = 0;
     // Pointer and modifiers of the mouse message being delivered.
     std::optional<std::pair<QPoint, Qt::KeyboardModifiers>> FCurrentInput;
 };
