@@ -5,8 +5,12 @@
 #include "FormParts.h"
 #include "Logo.h"
 
+#include "TfrmMain.h"
+
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QWindow>
 
 namespace zorvik::ConvTbl2 {
 
@@ -63,6 +67,13 @@ void TAboutBox::ShowAbout() {
     if (!shownBefore_) {
         move(CentredOnScreen(*this));
         shownBefore_ = true;
+    }
+    // A Wayland client cannot place its windows: there the box belongs to the
+    // main window, which compositors take as the sign to put it over it,
+    // centred, each time it shows.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && ConvTbl1::frmMain) {
+        winId();
+        windowHandle()->setTransientParent(ConvTbl1::frmMain->windowHandle());
     }
     show();
     raise();
