@@ -8,6 +8,9 @@ as a host would; and reads sway's window tree.
   sni.py activate PID         calls the item's Activate, as a left click does
   sni.py window TITLE < tree  prints "shown", "hidden" or "absent" for a window
                               in `swaymsg -t get_tree` output
+  sni.py minimize TITLE < tree
+                              prints where the minimize button of the window's
+                              own (Qt's client-side) title bar is on screen
 """
 import json
 import sys
@@ -89,16 +92,36 @@ def activate(pid):
     return 0
 
 
-def window(title):
+def find_window(title):
     def walk(node):
         yield node
         for child in node.get("nodes", []) + node.get("floating_nodes", []):
             yield from walk(child)
     for node in walk(json.load(sys.stdin)):
         if node.get("name") == title and node.get("type") in ("con", "floating_con"):
-            print("shown" if node.get("visible") else "hidden")
-            return 0
-    print("absent")
+            return node
+    return None
+
+
+def window(title):
+    node = find_window(title)
+    print("absent" if node is None else "shown" if node.get("visible") else "hidden")
+    return 0
+
+
+# Qt's Wayland title bar ("bradient") puts close, maximize and minimize at its
+# right end, 30 pixels high; minimize is the third from the right.
+MINIMIZE_FROM_RIGHT = 64
+TITLE_MIDDLE = 15
+
+
+def minimize(title):
+    node = find_window(title)
+    if node is None:
+        return 1
+    outer, inner = node["rect"], node["window_rect"]  # inner: within sway's frame
+    print(outer["x"] + inner["x"] + inner["width"] - MINIMIZE_FROM_RIGHT,
+          outer["y"] + inner["y"] + TITLE_MIDDLE)
     return 0
 
 
@@ -118,6 +141,8 @@ def main(argv):
         return activate(int(argv[2]))
     if command == "window":
         return window(argv[2])
+    if command == "minimize":
+        return minimize(argv[2])
     print(__doc__, file=sys.stderr)
     return 2
 

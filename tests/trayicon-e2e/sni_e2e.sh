@@ -1,24 +1,30 @@
 #!/usr/bin/env bash
 # The real program in a headless Wayland session (sway) beside a real
 # StatusNotifierItem host (waybar's tray), checked from outside: the icon is
-# registered with the watcher and drawn in the bar, its D-Bus menu restores
-# and quits the program, the host going and coming back takes the icon with
-# it, and Quit ends the program with code 0 without showing the main window
-# again. sway refuses to run as root: run as root, the test runs the session
-# as an unprivileged user (zorvik-test, made when missing).
-# Usage: sni_e2e.sh <zorvik executable> <folder for screenshots>
+# registered with the watcher and drawn in the bar; the minimize button of
+# the window's title bar, clicked through a virtual pointer, hides the window
+# to the tray only while the icon is there; the icon's D-Bus menu restores the
+# window and quits the program; a host that goes while the window is hidden
+# brings the window back, and one that comes back brings the icon; Quit ends
+# the program with code 0 without showing the main window again. sway refuses
+# to run as root: run as root, the test runs the session as an unprivileged
+# user (zorvik-test, made when missing).
+# Usage: sni_e2e.sh <zorvik executable> <wl_click executable> <folder for screenshots>
 set -uo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 
 if [ "${1:-}" != --session ]; then
     program=$1
-    artifacts=$2
+    clicker=$2
+    artifacts=$3
     mkdir -p "$artifacts"
+    rm -f "$artifacts"/*.png
     # Everything the session needs goes into a folder the user can read: the
     # build tree may sit where it cannot.
     work=$(mktemp -d /tmp/zorvik-sni.XXXXXX)
     cp "$program" "$work/zorvik"
+    cp "$clicker" "$work/wl_click"
     cp "$here/sni_e2e.sh" "$here/sni.py" "$here/e2e_lib.sh" "$work/"
     mkdir -p "$work/artifacts"
     lsan=${LSAN_OPTIONS:-}
@@ -79,9 +85,12 @@ unset DISPLAY WAYLAND_DISPLAY SWAYSOCK
 # is the icon.
 bar_colour='#204060'
 bar_height=30
+# sway has no minimize of its own: it lets the window draw its own title bar
+# (client-side decorations), which has a minimize button.
 cat >"$work/sway.conf" <<CONF
 output * resolution 1024x768
 default_border normal
+for_window [title="^Conversion$"] border csd
 CONF
 cat >"$work/waybar.json" <<CONF
 { "layer": "top", "position": "top", "height": $bar_height,
@@ -107,6 +116,13 @@ SWAYSOCK=$(ipc_socket)
 until_ok 10 swaymsg -t get_outputs || fail "sway does not answer"
 
 window_is() { [ "$(swaymsg -t get_tree | sni window Conversion)" = "$1" ]; }
+# A click on the minimize button of the window's title bar.
+minimize() {
+    local point
+    point=$(swaymsg -t get_tree | sni minimize Conversion) || fail "no main window to minimize"
+    # shellcheck disable=SC2086
+    "$work/wl_click" $point 1024 768 || fail "could not click"
+}
 start_bar() {
     waybar -c "$work/waybar.json" -s "$work/waybar.css" >>"$artifacts/waybar.log" 2>&1 &
     bar_pid=$!
@@ -155,6 +171,11 @@ until_ok 20 window_is shown || fail "main window never showed"
 sleep 1
 sni item "$app" 2>/dev/null && fail "an icon is registered with no host running"
 
+step "no host: minimizing leaves the window where the user can reach it"
+minimize
+sleep 1
+window_is shown || fail "the window went with no icon to come back from"
+
 step "a host appears: the icon appears in the bar"
 start_bar
 icon_in_bar 1-icon
@@ -165,22 +186,31 @@ sleep 0.5
 running "$app" || fail "the program ended on Activate"
 window_is shown || fail "the window changed on Activate"
 
-step "Restore from the icon's menu on a shown window leaves it shown"
-sni menu "$app" Restore || fail "no Restore in the icon's menu"
-sleep 0.5
-window_is shown || fail "the window is not shown after Restore"
+step "minimize hides the window to the tray; the icon stays"
+minimize
+until_ok 5 window_is absent || fail "the window did not go to the tray"
+icon_in_bar 2-minimized
 
-step "the host goes: the icon goes with it; the window stays"
+step "Restore from the icon's menu brings the window back"
+sni menu "$app" Restore || fail "no Restore in the icon's menu"
+until_ok 5 window_is shown || fail "Restore did not bring the window back"
+shot 3-restored
+
+step "the host goes while the window is hidden: the window comes back"
+minimize
+until_ok 5 window_is absent || fail "the window did not go to the tray"
 stop_bar
-until_ok 10 bash -c "! /usr/bin/python3 '$work/sni.py' item $app" || fail "item still listed"
+until_ok 10 window_is shown || fail "the window was left hidden with no icon"
 running "$app" || fail "the program ended when its host went"
-window_is shown || fail "the window went with the host"
+sni item "$app" 2>/dev/null && fail "an item is still listed with no host"
 
 step "the host comes back: the icon comes back"
 start_bar
-icon_in_bar 2-icon-again
+icon_in_bar 4-icon-again
 
 step "Quit from the icon's menu ends the program with code 0"
+minimize
+until_ok 5 window_is absent || fail "the window did not go to the tray before Quit"
 events_before=$(wc -l <"$artifacts/window-events.log")
 sni menu "$app" Quit || fail "no Quit in the icon's menu"
 until_ok 10 stopped "$app" || fail "the program did not end after Quit"
@@ -188,12 +218,12 @@ wait "$app"
 code=$?
 [ "$code" -eq 0 ] || fail "exit code $code"
 sleep 0.3
-# After Quit the main window may only close: no new or re-shown window.
+# The main window must not be mapped again while the program ends.
 if tail -n +"$((events_before + 1))" "$artifacts/window-events.log" |
-    grep -E '"change": "(new|focus)"' | grep -q '"Conversion"'; then
-    fail "the main window showed again during Quit"
+    grep -q '"change": "new"'; then
+    fail "a window showed during Quit"
 fi
 running "$bar_pid" || fail "waybar died"
 until_ok 5 bash -c "! /usr/bin/python3 '$work/sni.py' item $app" || fail "icon left behind"
-shot 3-after-quit
+shot 5-after-quit
 echo "PASS"
