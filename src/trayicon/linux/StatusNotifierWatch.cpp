@@ -60,7 +60,13 @@ void TStatusNotifierWatch::Watch() {
     FBus = std::make_unique<QDBusConnection>(bus);
     auto* owner = new QDBusServiceWatcher(WatcherService, bus,
                                           QDBusServiceWatcher::WatchForOwnerChange, this);
-    connect(owner, &QDBusServiceWatcher::serviceOwnerChanged, this, &TStatusNotifierWatch::Refresh);
+    // A watcher that goes, or gives way to another, takes its host and the
+    // items registered with it along: nothing counts until the new one is
+    // read (so that icons are made afresh for it).
+    connect(owner, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] {
+        SetState(true, false, false);
+        Refresh();
+    });
     for (const char* signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered",
                                "StatusNotifierItemRegistered", "StatusNotifierItemUnregistered"})
         bus.connect(QString(), WatcherPath, WatcherInterface, QLatin1String(signal), this,
