@@ -98,6 +98,10 @@ int main(int argc, char** argv) {
     pause_ms(100);
     wl_proxy_marshal(pointer, DESTROY);
     wl_proxy_destroy(pointer);
+    wl_proxy_marshal(manager, 1); // destroy
+    wl_proxy_destroy(manager);
+    if (seat) wl_seat_destroy(seat);
+    wl_registry_destroy(registry);
     wl_display_roundtrip(display);
     wl_display_disconnect(display);
     return 0;
