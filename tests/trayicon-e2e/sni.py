@@ -8,9 +8,11 @@ as a host would; and reads sway's window tree.
   sni.py activate PID         calls the item's Activate, as a left click does
   sni.py window TITLE < tree  prints "shown", "hidden" or "absent" for a window
                               in `swaymsg -t get_tree` output
-  sni.py minimize TITLE < tree
-                              prints where the minimize button of the window's
-                              own (Qt's client-side) title bar is on screen
+  sni.py point TITLE DX DY < tree
+                              prints the screen point DX, DY from the top left
+                              of the window's own area (from its top right
+                              for a negative DX)
+  sni.py centred TITLE < tree exit 0 when the window is centred on its output
 """
 import json
 import sys
@@ -92,37 +94,46 @@ def activate(pid):
     return 0
 
 
+def walk(node, output=None):
+    if node.get("type") == "output":
+        output = node
+    yield node, output
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        yield from walk(child, output)
+
+
 def find_window(title):
-    def walk(node):
-        yield node
-        for child in node.get("nodes", []) + node.get("floating_nodes", []):
-            yield from walk(child)
-    for node in walk(json.load(sys.stdin)):
+    for node, output in walk(json.load(sys.stdin)):
         if node.get("name") == title and node.get("type") in ("con", "floating_con"):
-            return node
-    return None
+            return node, output
+    return None, None
 
 
 def window(title):
-    node = find_window(title)
+    node, _ = find_window(title)
     print("absent" if node is None else "shown" if node.get("visible") else "hidden")
     return 0
 
 
-# Qt's Wayland title bar ("bradient") puts close, maximize and minimize at its
-# right end, 30 pixels high; minimize is the third from the right.
-MINIMIZE_FROM_RIGHT = 64
-TITLE_MIDDLE = 15
-
-
-def minimize(title):
-    node = find_window(title)
+def point(title, dx, dy):
+    node, _ = find_window(title)
     if node is None:
         return 1
     outer, inner = node["rect"], node["window_rect"]  # inner: within sway's frame
-    print(outer["x"] + inner["x"] + inner["width"] - MINIMIZE_FROM_RIGHT,
-          outer["y"] + inner["y"] + TITLE_MIDDLE)
+    left, top = outer["x"] + inner["x"], outer["y"] + inner["y"]
+    print(left + dx if dx >= 0 else left + inner["width"] + dx, top + dy)
     return 0
+
+
+def centred(title):
+    node, output = find_window(title)
+    if node is None or output is None:
+        return 1
+    r, o = node["rect"], output["rect"]
+    off = (abs(2 * r["x"] + r["width"] - 2 * o["x"] - o["width"]) / 2,
+           abs(2 * r["y"] + r["height"] - 2 * o["y"] - o["height"]) / 2)
+    print("off centre by %g, %g" % off)
+    return 0 if max(off) <= 2 else 1
 
 
 def main(argv):
@@ -141,8 +152,10 @@ def main(argv):
         return activate(int(argv[2]))
     if command == "window":
         return window(argv[2])
-    if command == "minimize":
-        return minimize(argv[2])
+    if command == "point":
+        return point(argv[2], int(argv[3]), int(argv[4]))
+    if command == "centred":
+        return centred(argv[2])
     print(__doc__, file=sys.stderr)
     return 2
 

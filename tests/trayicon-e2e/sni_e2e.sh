@@ -116,13 +116,17 @@ SWAYSOCK=$(ipc_socket)
 until_ok 10 swaymsg -t get_outputs || fail "sway does not answer"
 
 window_is() { [ "$(swaymsg -t get_tree | sni window Conversion)" = "$1" ]; }
-# A click on the minimize button of the window's title bar.
-minimize() {
+# click <title> <dx> <dy>: a click at a point of a window, from its top left
+# (from its top right for a negative dx).
+click() {
     local point
-    point=$(swaymsg -t get_tree | sni minimize Conversion) || fail "no main window to minimize"
+    point=$(swaymsg -t get_tree | sni point "$@") || fail "no window \"$1\" to click"
     # shellcheck disable=SC2086
     "$work/wl_click" $point 1024 768 || fail "could not click"
 }
+# The minimize button of the window's own title bar (Qt's, 30 pixels high:
+# close, maximize, minimize from the right).
+minimize() { click Conversion -64 15; }
 start_bar() {
     waybar -c "$work/waybar.json" -s "$work/waybar.css" >>"$artifacts/waybar.log" 2>&1 &
     bar_pid=$!
@@ -170,6 +174,19 @@ pids+=("$app")
 until_ok 20 window_is shown || fail "main window never showed"
 sleep 1
 sni item "$app" 2>/dev/null && fail "an icon is registered with no host running"
+
+step "the About box shows centred on the screen, where the compositor puts it"
+click Conversion 198 38 # Help
+sleep 0.5
+click Conversion 233 81 # About...
+until_ok 5 bash -c "swaymsg -t get_tree | /usr/bin/python3 '$work/sni.py' window About | grep -q shown" ||
+    fail "the About box did not show"
+swaymsg -t get_tree | sni centred About || fail "the About box is not centred"
+shot 0-about
+swaymsg '[title="^About$"] kill' >/dev/null
+until_ok 5 bash -c "swaymsg -t get_tree | /usr/bin/python3 '$work/sni.py' window About | grep -q absent" ||
+    fail "the About box did not close"
+running "$app" || fail "closing the About box ended the program"
 
 step "no host: minimizing leaves the window where the user can reach it"
 minimize
