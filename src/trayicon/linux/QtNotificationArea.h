@@ -63,6 +63,7 @@ public:
     // the only one that can place it (a Wayland client cannot put a popup of
     // its own at the pointer with no window shown).
     void SetTrayMenu(QMenu* Menu);
+
     // Sends a message to a hidden window as the system would; returns its result.
     std::int32_t SendMessage(HWND Wnd, std::uint32_t Msg, std::uint32_t WParam,
                              std::uint32_t LParam);
