@@ -1,8 +1,8 @@
 # The Debian package: `cpack -G DEB` in a build tree makes
 # zorvik_<version>_<arch>.deb, installing under /usr. Shared-library
 # dependencies come from dpkg-shlibdeps; the fonts the window's texts are
-# drawn with and Qt's X11 platform plugin are loaded at run time, so no
-# library scan finds them: they are named here.
+# drawn with and Qt's X11 and Wayland platform plugins are loaded at run time,
+# so no library scan finds them: they are named here.
 set(ZORVIK_PACKAGE_MAINTAINER "Zorvik maintainers <zorvik@users.noreply.github.com>"
     CACHE STRING "Maintainer field of the Debian package")
 
@@ -26,6 +26,6 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ZORVIK_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-nanum, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-nanum, qt6-qpa-plugins, qt6-wayland")
 
 include(CPack)

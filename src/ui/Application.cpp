@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QMessageBox>
 #include <QThread>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include <cstdlib>
@@ -82,12 +83,30 @@ void TApplication::SetMainForm(QWidget* form) {
     if (mainForm_) mainForm_->removeEventFilter(this);
     mainForm_ = form;
     if (form) form->installEventFilter(this);
+    if (form && KeepsNoMinimizedState()) {
+        // The window's own decorations ask its handle to minimize; that
+        // request is all a Wayland client ever sees of a minimize.
+        form->winId();
+        connect(form->windowHandle(), &QWindow::windowStateChanged, this,
+                [this, form](Qt::WindowState state) {
+                    if (form == mainForm_ && state == Qt::WindowMinimized && OnMinimize)
+                        OnMinimize();
+                });
+    }
+}
+
+// Wayland has no minimized state for a client: the compositor never says it
+// minimized a window, and Qt takes the state back at once after asking for it,
+// which would read as a restore straight after every minimize.
+bool TApplication::KeepsNoMinimizedState() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 bool TApplication::eventFilter(QObject* watched, QEvent* event) {
     if (watched != mainForm_) return false;
     switch (event->type()) {
     case QEvent::WindowStateChange: {
+        if (KeepsNoMinimizedState()) return false;
         const bool was =
             static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
         const bool is = mainForm_->windowState() & Qt::WindowMinimized;

@@ -74,6 +74,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static bool KeepsNoMinimizedState();
+
     QPointer<QWidget> mainForm_;
 };
 

@@ -6,8 +6,12 @@
 #include "FormParts.h"
 #include "Logo.h"
 
+#include "TfrmMain.h"
+
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QWindow>
 
 namespace zorvik::ConvTbl2 {
 
@@ -67,6 +71,13 @@ void TAboutBox::ShowAbout() {
     if (!shownBefore_) {
         CentreOnScreen(*this);
         shownBefore_ = true;
+    }
+    // A Wayland client cannot place its windows: there the box belongs to the
+    // main window, which compositors take as the sign to put it over it,
+    // centred, each time it shows.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && ConvTbl1::frmMain) {
+        winId();
+        windowHandle()->setTransientParent(ConvTbl1::frmMain->windowHandle());
     }
     show();
     raise();

@@ -67,6 +67,7 @@ void TfrmMain::CreatePopupMenu() {
 
     trayMenu_ = std::make_shared<TQtPopupMenu>(pmnuTrayIcon);
     TrayIcon1->SetPopupMenu(trayMenu_);
+    notificationArea_->SetTrayMenu(pmnuTrayIcon);
 }
 
 } // namespace zorvik::ConvTbl1

@@ -1,8 +1,11 @@
 // The Linux notification area where no XEmbed tray can be reached (Qt's
-// offscreen platform): Qt's tray icon activations become the mouse messages
-// the component expects, and with no tray to show the icon a minimize leaves
-// the taskbar window alone.
+// offscreen platform), on its StatusNotifierItem path: Qt's tray icon
+// activations become the mouse messages the component expects, the icon
+// follows its host as it comes and goes, and a window hidden to the tray is
+// never left there without an icon.
 #include "QtNotificationArea.h"
+#include "StatusNotifierWatch.h"
+#include "TrayActivation.h"
 #include "TrayIcon.h"
 #include "XEmbedHost.h"
 
@@ -19,8 +22,14 @@ using Log = std::vector<std::string>;
 
 namespace {
 
+// The session bus as the area sees it, set by the test.
+struct FakeWatch : TStatusNotifierWatch {
+    void Set(bool HostReady, bool ItemShown) { SetState(true, HostReady, ItemShown); }
+};
+
 struct QtArea : ::testing::Test {
     QWidget window;
+    FakeWatch* watch = new FakeWatch; // the area takes it over
     std::function<void()> appMinimize, appRestore;
     Log log;
     std::unique_ptr<TQtNotificationArea> area;
@@ -44,7 +53,9 @@ struct QtArea : ::testing::Test {
                 log.push_back(std::string("error ") + e.what());
             }
         };
-        area = std::make_unique<TQtNotificationArea>(link);
+        // A host with the icon registered, unless a test says otherwise.
+        watch->Set(true, true);
+        area = std::make_unique<TQtNotificationArea>(link, nullptr, watch);
         tray = std::make_unique<TTrayIcon>(nullptr, *area);
         tray->OnClick = [this](TObject*) { log.push_back("click"); };
         tray->OnDblClick = [this](TObject*) { log.push_back("dblclick"); };
@@ -61,29 +72,69 @@ struct QtArea : ::testing::Test {
         area.reset();
     }
     QSystemTrayIcon* SystemIcon() const { return area->findChild<QSystemTrayIcon*>(); }
+    void Minimize() {
+        window.show();
+        window.setWindowState(Qt::WindowMinimized);
+        appMinimize(); // the application's minimize event
+    }
 };
 
 } // namespace
 
-TEST_F(QtArea, ActivationsBecomeMouseMessages) {
+// Messages by number, as the component reads them.
+TEST(TrayActivation, ClicksAndDoubleClicksAsTheSystemReportsThem) {
+    using A = TActivation;
     struct Case {
-        QSystemTrayIcon::ActivationReason reason;
-        Log events;
+        const char* name;
+        std::vector<std::pair<A, std::int64_t>> activations; // at milliseconds
+        std::vector<std::uint32_t> messages;
     };
+    constexpr std::int64_t interval = 500;
     const Case cases[] = {
-        {QSystemTrayIcon::Trigger, {"down 0 8", "click", "up 0 8"}},
-        {QSystemTrayIcon::DoubleClick, {"dblclick"}},
-        {QSystemTrayIcon::Context, {"down 1 16", "up 1 16"}},
-        {QSystemTrayIcon::MiddleClick, {"down 2 32", "up 2 32"}},
-        {QSystemTrayIcon::Unknown, {}},
+        {"a click is a press and a release", {{A::Primary, 0}}, {513, 514}},
+        {"a second click within the interval is the double click, with its release",
+         {{A::Primary, 0}, {A::Primary, 500}},
+         {513, 514, 515, 514}},
+        {"a second click past the interval is a click of its own",
+         {{A::Primary, 0}, {A::Primary, 501}},
+         {513, 514, 513, 514}},
+        {"a host's own report of the double click after its two clicks adds nothing",
+         {{A::Primary, 0}, {A::Primary, 200}, {A::Primary, 201}, {A::Primary, 260}},
+         {513, 514, 515, 514, 513, 514}},
+        {"a double click reported as such (Qt's own XEmbed icon) brings its release",
+         {{A::Primary, 0}, {A::Double, 150}},
+         {513, 514, 515, 514}},
+        {"right and middle double clicks",
+         {{A::Context, 0}, {A::Context, 100}, {A::Secondary, 900}, {A::Secondary, 1000}},
+         {516, 517, 518, 517, 519, 520, 521, 520}},
+        {"clicks of two buttons are no double click",
+         {{A::Primary, 0}, {A::Context, 100}, {A::Primary, 200}},
+         {513, 514, 516, 517, 513, 514}},
+        {"a clock that went back starts a new click",
+         {{A::Primary, 1000}, {A::Primary, 900}},
+         {513, 514, 513, 514}},
     };
-    ASSERT_NE(SystemIcon(), nullptr);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.reason);
-        log.clear();
-        emit SystemIcon()->activated(c.reason);
-        EXPECT_EQ(log, c.events);
+        SCOPED_TRACE(c.name);
+        TActivationTranslator translator;
+        std::vector<std::uint32_t> messages;
+        for (auto [what, at] : c.activations)
+            for (std::uint32_t m : translator.Translate(what, at, interval))
+                messages.push_back(m);
+        EXPECT_EQ(messages, c.messages);
     }
+}
+
+TEST_F(QtArea, ActivationsBecomeMouseMessages) {
+    // Long enough that the test's own speed cannot split a double click.
+    QApplication::setDoubleClickInterval(60000);
+    ASSERT_NE(SystemIcon(), nullptr);
+    for (auto reason :
+         {QSystemTrayIcon::Trigger, QSystemTrayIcon::Trigger, QSystemTrayIcon::Context,
+          QSystemTrayIcon::MiddleClick, QSystemTrayIcon::Unknown})
+        emit SystemIcon()->activated(reason);
+    EXPECT_EQ(log, (Log{"down 0 8", "click", "up 0 8", "dblclick", "up 0 8", "down 1 16", "up 1 16",
+                        "down 2 32", "up 2 32"}));
 }
 
 TEST_F(QtArea, TipAndIconReachTheTrayIcon) {
@@ -105,11 +156,11 @@ TEST_F(QtArea, RequestsForUnknownIconsFail) {
     EXPECT_FALSE(area->ShellNotifyIcon(NIM_DELETE, d));
 }
 
-TEST_F(QtArea, WithNoTrayToShowTheIconMinimizeKeepsTheWindow) {
-    window.show();
-    window.setWindowState(Qt::WindowMinimized);
+TEST_F(QtArea, UntilTheHostListsTheIconMinimizeKeepsTheWindow) {
+    watch->Set(true, false); // registered with no answer yet
+    ASSERT_NE(SystemIcon(), nullptr);
+    Minimize();
     ASSERT_FALSE(area->IconShown());
-    appMinimize(); // the application's minimize event
     EXPECT_EQ(log, Log{"OnMinimize"});
     EXPECT_TRUE(window.isVisible());
 
@@ -123,6 +174,70 @@ TEST_F(QtArea, WithNoTrayToShowTheIconMinimizeKeepsTheWindow) {
     tray->RestoreFromTray();
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.windowState() & Qt::WindowMinimized);
+}
+
+TEST_F(QtArea, TheIconFollowsItsHost) {
+    struct Step {
+        const char* what;
+        bool hostReady, itemShown;
+        bool icon, shown;
+    };
+    const Step steps[] = {
+        {"the host goes", false, false, false, false},
+        {"a host comes", true, false, true, false},
+        {"it lists the icon", true, true, true, true},
+        {"it goes again", false, false, false, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        watch->Set(s.hostReady, s.itemShown);
+        EXPECT_EQ(SystemIcon() != nullptr, s.icon);
+        EXPECT_EQ(area->IconShown(), s.shown);
+    }
+}
+
+TEST_F(QtArea, AWindowHiddenToTheTrayComesBackWhenTheHostGoes) {
+    for (auto [hostReady, itemShown] : {std::pair{false, false}, std::pair{true, false}}) {
+        SCOPED_TRACE(hostReady ? "the host forgot the icon" : "the watcher went");
+        watch->Set(true, true);
+        Minimize();
+        ASSERT_FALSE(window.isVisible()) << "hidden to the tray";
+        watch->Set(hostReady, itemShown);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_FALSE(window.windowState() & Qt::WindowMinimized);
+    }
+}
+
+TEST_F(QtArea, TheHostDrawsTheTrayMenu) {
+    QMenu menu;
+    QAction* restore = menu.addAction("Restore");
+    menu.addSeparator();
+    menu.addAction("Quit");
+    area->SetTrayMenu(&menu);
+    ASSERT_NE(SystemIcon()->contextMenu(), nullptr);
+    EXPECT_EQ(SystemIcon()->contextMenu()->actions(), menu.actions());
+
+    int restores = 0;
+    QObject::connect(restore, &QAction::triggered, [&] { ++restores; });
+    SystemIcon()->contextMenu()->actions().front()->trigger();
+    EXPECT_EQ(restores, 1);
+
+    // A new host gets a menu of its own with the same entries.
+    watch->Set(false, false);
+    watch->Set(true, true);
+    ASSERT_NE(SystemIcon()->contextMenu(), nullptr);
+    EXPECT_EQ(SystemIcon()->contextMenu()->actions(), menu.actions());
+}
+
+TEST_F(QtArea, AnIconRemovedByItsOwnDoubleClickGoesSafely) {
+    QApplication::setDoubleClickInterval(60000);
+    tray->OnDblClick = [this](TObject*) { tray.reset(); };
+    emit SystemIcon()->activated(QSystemTrayIcon::Trigger);
+    // The double click's release is still to come when the icon goes.
+    emit SystemIcon()->activated(QSystemTrayIcon::Trigger);
+    EXPECT_EQ(tray, nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(SystemIcon(), nullptr);
 }
 
 TEST_F(QtArea, SessionEndRemovesTheIcon) {

@@ -1,31 +1,61 @@
-// The Linux notification area: XEmbed tray docking, QSystemTrayIcon fallback,
-// hidden windows, the taskbar window and the application object's events.
+// The Linux notification area: StatusNotifierItem icons through
+// QSystemTrayIcon, XEmbed tray docking, hidden windows, the taskbar window and
+// the application object's events.
 #include "QtNotificationArea.h"
 
+#include "StatusNotifierWatch.h"
+#include "TrayActivation.h"
 #include "XEmbedHost.h"
 
+#include <QApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScopedValueRollback>
 #include <QSystemTrayIcon>
 #include <QTimer>
-
-#include <type_traits>
 
 namespace zorvik {
 
 struct TQtNotificationArea::TEntry {
     TNotifyIconData Data{};
-    std::unique_ptr<TXEmbedIcon> Docked;     // in an XEmbed tray
-    std::unique_ptr<QSystemTrayIcon> System; // elsewhere
+    std::unique_ptr<TXEmbedIcon> Docked; // in an XEmbed tray
+    // With a StatusNotifierItem host: the menu the host draws (declared
+    // first, so that the icon that exports it goes before it), the icon, and
+    // its activations turned into presses and releases.
+    std::unique_ptr<QMenu> HostMenu;
+    std::unique_ptr<QSystemTrayIcon> System;
+    TActivationTranslator Activations;
 
     QString Tip() const {
         return (Data.uFlags & NIF_TIP) ? QString::fromUtf8(Data.szTip) : QString();
     }
 };
 
-TQtNotificationArea::TQtNotificationArea(TTrayApplicationLink Link, QObject* Parent)
-    : QObject(Parent), FLink(std::move(Link)) {
+namespace {
+// Milliseconds on a clock that never goes back, for telling double clicks.
+std::int64_t Now() {
+    static QElapsedTimer clock;
+    if (!clock.isValid()) clock.start();
+    return clock.elapsed();
+}
+// Off the screen at once, for an icon whose deletion has to wait.
+void TakeOffScreen(TXEmbedIcon& Icon) {
+    Icon.Withdraw();
+}
+void TakeOffScreen(QSystemTrayIcon& Icon) {
+    Icon.hide();
+}
+void TakeOffScreen(QMenu& Menu) {
+    Menu.hide();
+}
+
+} // namespace
+
+TQtNotificationArea::TQtNotificationArea(TTrayApplicationLink Link, QObject* Parent,
+                                         TStatusNotifierWatch* Watch)
+    : QObject(Parent), FLink(std::move(Link)), FWatch(Watch) {
     FApplicationIcon.SetImage(std::make_shared<TQtIconImage>(FLink.Icon()));
     // The application may outlive this area, or be handed to a newer one:
     // what is bound there does nothing once this area is gone.
@@ -39,9 +69,22 @@ TQtNotificationArea::TQtNotificationArea(TTrayApplicationLink Link, QObject* Par
         if (alive.lock() && !FChangingWindow) FLink.Run([this] { FOnRestore(nullptr); });
     });
 
-    FHost = TXEmbedHost::Create(this);
+    // A StatusNotifierItem host is asked for over the session bus, without
+    // waiting for the answer; the icon goes where it belongs once it is in.
+    if (!FWatch) {
+        FWatch = new TStatusNotifierWatch(this);
+        FWatch->Start();
+    } else {
+        FWatch->setParent(this);
+    }
+    connect(FWatch, &TStatusNotifierWatch::Changed, this, &TQtNotificationArea::PlaceAll);
+
+    // XEmbed exists only on X11; under Wayland (or any other platform) the
+    // StatusNotifierItem host is the only tray.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) FHost = TXEmbedHost::Create(this);
     if (FHost) {
         connect(FHost, &TXEmbedHost::HostAppeared, this, [this] {
+            if (!XEmbedWanted()) return;
             for (auto& [key, entry] : FEntries)
                 if (!entry->System) Dock(*entry);
             AnnounceShown();
@@ -88,14 +131,8 @@ bool TQtNotificationArea::ShellNotifyIcon(std::uint32_t Message, const TNotifyIc
         if (it != FEntries.end()) return false;
         auto& entry = *FEntries.emplace(key, std::make_unique<TEntry>()).first->second;
         entry.Data = Data;
-        // With an XEmbed host running, dock now. Else the choice asks Qt
-        // whether a StatusNotifier host runs, which may start a D-Bus session
-        // bus: that waits until the event loop runs, after the main window
-        // is up.
-        if (FHost && !FHost->HasHost())
-            QTimer::singleShot(0, this, [this, key] { Choose(key); });
-        else
-            Choose(key);
+        Place(entry);
+        AnnounceShown();
         return true;
     }
     case NIM_MODIFY:
@@ -114,48 +151,6 @@ bool TQtNotificationArea::ShellNotifyIcon(std::uint32_t Message, const TNotifyIc
     }
 }
 
-void TQtNotificationArea::Choose(const TKey& Key) {
-    auto it = FEntries.find(Key);
-    if (it == FEntries.end() || it->second->Docked || it->second->System) return;
-    TEntry& entry = *it->second;
-    const TKey key = Key;
-    // An XEmbed tray when one runs; a StatusNotifier host through Qt when
-    // that is all there is; with neither, wait for an XEmbed host on X11.
-    if (FHost && (FHost->HasHost() || !QSystemTrayIcon::isSystemTrayAvailable())) {
-        Dock(entry);
-    } else {
-        entry.System = std::make_unique<QSystemTrayIcon>(this);
-        connect(entry.System.get(), &QSystemTrayIcon::activated, this,
-                [this, key](QSystemTrayIcon::ActivationReason reason) {
-                    const QPoint pos = QCursor::pos();
-                    const auto mods = QGuiApplication::queryKeyboardModifiers();
-                    auto both = [&](std::uint32_t down) {
-                        Deliver(key, down, pos, mods);
-                        Deliver(key, down + 1, pos, mods);
-                    };
-                    switch (reason) {
-                    case QSystemTrayIcon::Trigger:
-                        both(WM_LBUTTONDOWN);
-                        break;
-                    case QSystemTrayIcon::DoubleClick:
-                        Deliver(key, WM_LBUTTONDBLCLK, pos, mods);
-                        break;
-                    case QSystemTrayIcon::Context:
-                        both(WM_RBUTTONDOWN);
-                        break;
-                    case QSystemTrayIcon::MiddleClick:
-                        both(WM_MBUTTONDOWN);
-                        break;
-                    default:
-                        break;
-                    }
-                });
-        Apply(entry);
-        entry.System->show();
-    }
-    AnnounceShown();
-}
-
 void TQtNotificationArea::Apply(TEntry& Entry) {
     const QIcon icon = TQtIconImage::FromHandle(Entry.Data.hIcon);
     if (Entry.Docked) {
@@ -168,9 +163,101 @@ void TQtNotificationArea::Apply(TEntry& Entry) {
     }
 }
 
+// A StatusNotifierItem host wins over an XEmbed tray: where a desktop runs
+// both (KDE Plasma, whose XEmbed tray is a proxy into its StatusNotifierItem
+// one; GNOME with AppIndicator; Xfce's panel), it is the desktop's own
+// protocol, and the user gets the same icon, tip, menu and minimize to the
+// tray, drawn by the panel in its own style and size. XEmbed waits for the
+// first answer from the session bus, so that the icon does not dock and then
+// move.
+bool TQtNotificationArea::XEmbedWanted() const {
+    return FHost && FHost->HasHost() && FWatch->Settled() && !FWatch->HostReady();
+}
+
+void TQtNotificationArea::Place(TEntry& Entry) {
+    if (FWatch->HostReady()) {
+        if (!Entry.System) MakeSystemIcon(Entry);
+        // A docked icon stays until the new one is seen, so a window hidden
+        // to the tray is not brought back by the move.
+        if (FWatch->ItemShown()) DiscardDocked(Entry);
+        return;
+    }
+    // The host went, or there never was one: a fresh icon for the next one.
+    DiscardSystem(Entry);
+    if (XEmbedWanted() && !Entry.Docked) Dock(Entry);
+}
+
+void TQtNotificationArea::PlaceAll() {
+    for (auto& [key, entry] : FEntries)
+        Place(*entry);
+    AnnounceShown();
+}
+
+void TQtNotificationArea::MakeSystemIcon(TEntry& Entry) {
+    Entry.System = std::make_unique<QSystemTrayIcon>(this);
+    Entry.Activations = {};
+    const TKey key{Entry.Data.hWnd, Entry.Data.uID};
+    connect(Entry.System.get(), &QSystemTrayIcon::activated, this,
+            [this, key](QSystemTrayIcon::ActivationReason reason) {
+                auto it = FEntries.find(key);
+                if (it == FEntries.end()) return;
+                TActivation what;
+                switch (reason) {
+                case QSystemTrayIcon::Trigger:
+                    what = TActivation::Primary;
+                    break;
+                case QSystemTrayIcon::DoubleClick:
+                    what = TActivation::Double;
+                    break;
+                case QSystemTrayIcon::Context:
+                    what = TActivation::Context;
+                    break;
+                case QSystemTrayIcon::MiddleClick:
+                    what = TActivation::Secondary;
+                    break;
+                default:
+                    return;
+                }
+                // SNI passes no pointer or keys: take them as they are now.
+                const QPoint pos = QCursor::pos();
+                const auto mods = QGuiApplication::queryKeyboardModifiers();
+                const auto messages = it->second->Activations.Translate(
+                    what, Now(), QApplication::doubleClickInterval());
+                // A handler may remove the icon: each message looks it up
+                // anew, and an icon removed meanwhile goes once this returns.
+                ++FDelivering;
+                for (std::uint32_t message : messages)
+                    Deliver(key, message, pos, mods);
+                --FDelivering;
+            });
+    MirrorTrayMenu(Entry);
+    Apply(Entry);
+    Entry.System->show();
+    // Hear of the new item as soon as the watcher lists it.
+    FWatch->Refresh();
+}
+
+// The host gets its own menu holding the tray menu's entries: each icon's
+// D-Bus menu lives and goes with it, and the tray menu itself stays an
+// ordinary menu for the XEmbed tray.
+void TQtNotificationArea::MirrorTrayMenu(TEntry& Entry) {
+    if (!Entry.System || !FTrayMenu) return;
+    if (!Entry.HostMenu) Entry.HostMenu = std::make_unique<QMenu>();
+    for (QAction* action : Entry.HostMenu->actions())
+        Entry.HostMenu->removeAction(action);
+    Entry.HostMenu->addActions(FTrayMenu->actions());
+    Entry.System->setContextMenu(Entry.HostMenu.get());
+}
+
+void TQtNotificationArea::SetTrayMenu(QMenu* Menu) {
+    FTrayMenu = Menu;
+    for (auto& [key, entry] : FEntries)
+        MirrorTrayMenu(*entry);
+}
+
 void TQtNotificationArea::Dock(TEntry& Entry) {
     // A fresh window each time: one a departed host handed back is not reused.
-    Discard(Entry);
+    DiscardDocked(Entry);
     Entry.Docked = FHost->Dock(TQtIconImage::FromHandle(Entry.Data.hIcon), Entry.Tip());
     if (!Entry.Docked) return;
     const TKey key{Entry.Data.hWnd, Entry.Data.uID};
@@ -181,37 +268,42 @@ void TQtNotificationArea::Dock(TEntry& Entry) {
     connect(Entry.Docked.get(), &TXEmbedIcon::ShownChanged, this, [this] { AnnounceShown(); });
 }
 
+template <typename T> void TQtNotificationArea::Release(std::unique_ptr<T>& Object) {
+    if (!Object) return;
+    Object->disconnect(this);
+    if (FDelivering > 0) {
+        // Still inside one of its own events: off the screen now, gone once
+        // that event is over.
+        TakeOffScreen(*Object);
+        Object.release()->deleteLater();
+    } else {
+        Object.reset();
+    }
+}
+
 void TQtNotificationArea::Discard(TEntry& Entry) {
-    auto release = [this](auto& icon) {
-        if (!icon) return;
-        icon->disconnect(this);
-        if (FDelivering > 0) {
-            // Still inside one of its own events: off the screen now, gone
-            // once that event is over.
-            if constexpr (std::is_same_v<std::decay_t<decltype(*icon)>, TXEmbedIcon>)
-                icon->Withdraw();
-            else
-                icon->hide();
-            icon.release()->deleteLater();
-        } else {
-            icon.reset();
-        }
-    };
-    release(Entry.Docked);
-    release(Entry.System);
+    DiscardDocked(Entry);
+    DiscardSystem(Entry);
+}
+
+void TQtNotificationArea::DiscardDocked(TEntry& Entry) {
+    Release(Entry.Docked);
+}
+
+void TQtNotificationArea::DiscardSystem(TEntry& Entry) {
+    Release(Entry.System);
+    Release(Entry.HostMenu);
 }
 
 void TQtNotificationArea::OnHostLost() {
     for (auto& [key, entry] : FEntries)
-        if (entry->Docked) Discard(*entry);
+        DiscardDocked(*entry);
     AnnounceShown();
 }
 
 bool TQtNotificationArea::IconShown() const {
     for (const auto& [key, entry] : FEntries)
-        if ((entry->Docked && entry->Docked->Shown()) ||
-            (entry->System && entry->System->isVisible() &&
-             QSystemTrayIcon::isSystemTrayAvailable()))
+        if ((entry->Docked && entry->Docked->Shown()) || (entry->System && FWatch->ItemShown()))
             return true;
     return false;
 }

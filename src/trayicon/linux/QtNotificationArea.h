@@ -1,8 +1,9 @@
 // TQtNotificationArea: the tray icon component's platform on Linux. Icons go
-// into an XEmbed system tray through our own docked window when the desktop
-// runs one (raw presses, releases, double clicks and moves), else through
-// Qt's QSystemTrayIcon, whose coarse activations are turned into the same
-// mouse messages.
+// to a StatusNotifierItem host over D-Bus (through Qt's QSystemTrayIcon, whose
+// coarse activations are turned into the component's mouse messages) when the
+// desktop runs one, as KDE Plasma, GNOME with AppIndicator, Xfce, waybar and
+// every Wayland session do; else into an XEmbed system tray on X11 through our
+// own docked window (raw presses, releases, double clicks and moves).
 //
 // Unlike a Windows desktop, a Linux desktop may have no tray at all, or lose
 // it while the program runs. So an icon is accepted even with no tray host
@@ -24,16 +25,21 @@
 #include <utility>
 #include <vector>
 
+class QMenu;
 class QSystemTrayIcon;
 
 namespace zorvik {
 
+class TStatusNotifierWatch;
 class TXEmbedHost;
 
 class TQtNotificationArea : public QObject, public TNotificationArea {
     Q_OBJECT
 public:
-    explicit TQtNotificationArea(TTrayApplicationLink Link, QObject* Parent = nullptr);
+    // Watch tells whether a StatusNotifierItem host runs; by default the
+    // session bus is watched. The area takes it over.
+    explicit TQtNotificationArea(TTrayApplicationLink Link, QObject* Parent = nullptr,
+                                 TStatusNotifierWatch* Watch = nullptr);
     ~TQtNotificationArea() override;
 
     bool ShellNotifyIcon(std::uint32_t Message, const TNotifyIconData& Data) override;
@@ -50,6 +56,13 @@ public:
 
     // Is any icon really on screen in a tray now?
     bool IconShown() const;
+
+    // The menu a StatusNotifierItem host draws itself on a right press: such
+    // a host shows the icon's menu without asking the program first, and is
+    // the only one that can place it (a Wayland client cannot put a popup of
+    // its own at the pointer with no window shown).
+    void SetTrayMenu(QMenu* Menu);
+
     // Sends a message to a hidden window as the system would; returns its result.
     std::int32_t SendMessage(HWND Wnd, std::uint32_t Msg, std::uint32_t WParam,
                              std::uint32_t LParam);
@@ -71,10 +84,21 @@ private:
     // Picks XEmbed or Qt's tray icon for a new entry.
     void Choose(const TKey& Key);
     void Apply(TEntry& Entry);
+    // Puts the icon where it belongs now: a StatusNotifierItem host, else an
+    // XEmbed tray, else nowhere until one appears.
+    void Place(TEntry& Entry);
+    void PlaceAll();
+    bool XEmbedWanted() const;
+    void MakeSystemIcon(TEntry& Entry);
+    void MirrorTrayMenu(TEntry& Entry);
     void Dock(TEntry& Entry);
-    // Takes the entry's icons off the screen; the objects go now, or later
-    // when a mouse message of theirs is still being delivered.
+    // Take the entry's icons off the screen (all of them, the docked one, or
+    // the StatusNotifierItem and its menu); the objects go now, or later when
+    // a mouse message of theirs is still being delivered.
     void Discard(TEntry& Entry);
+    void DiscardDocked(TEntry& Entry);
+    void DiscardSystem(TEntry& Entry);
+    template <typename T> void Release(std::unique_ptr<T>& Object);
     void OnHostLost();
     void Deliver(const TKey& Key, std::uint32_t Message, QPoint GlobalPos,
                  Qt::KeyboardModifiers Modifiers);
@@ -88,6 +112,8 @@ private:
     TNotifyEvent FOnMinimize;
     TNotifyEvent FOnRestore;
     TXEmbedHost* FHost = nullptr;
+    TStatusNotifierWatch* FWatch = nullptr;
+    QPointer<QMenu> FTrayMenu;
     std::map<HWND, std::function<void(TMessage&)>> FWindows;
     HWND FNextWindow = 1;
     std::map<TKey, std::unique_ptr<TEntry>> FEntries;
