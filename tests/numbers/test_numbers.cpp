@@ -90,6 +90,36 @@ TEST(ParseInt, RejectedTextsCarryTheWholeText) {
 
 // ---------------------------------------------------------------- ParseFloat
 
+TEST(ParseFloat, ReferenceRoundsOnceFromTheExactValue) {
+    // The reference itself: where long double is wider than the extended
+    // format, reading a text there and rounding again can land on the wrong
+    // side of a midpoint. These texts sit just off (or on) the midpoint
+    // between 1 and the next extended value, 1 + 2^-63.
+    const struct {
+        const char* why;
+        const char* text;
+        std::uint64_t significand;
+    } cases[] = {
+        {"1 + 2^-64 + 2^-120: just above the midpoint",
+         "1.000000000000000000054210108624275222452689024569761090671280446322237233803945956334136"
+         "013765601092018187046051025390625",
+         0x8000000000000001ull},
+        {"1 + 2^-64 - 2^-120: just below it",
+         "1.000000000000000000054210108624275220948056255517233080471297678677762766196054043665863"
+         "986234398907981812953948974609375",
+         0x8000000000000000ull},
+        {"1 + 2^-64: on it, to even",
+         "1.0000000000000000000542101086242752217003726400434970855712890625",
+         0x8000000000000000ull},
+        {"1 + 3 * 2^-64: on the next one, to even",
+         "1.0000000000000000001626303258728256651011179201304912567138671875",
+         0x8000000000000002ull},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(SameBits(Nearest(c.text), ExtendedFromBits(0x3FFF, c.significand)))
+            << c.why << ": " << Bits(Nearest(c.text));
+}
+
 TEST(ParseFloat, NearestValueWhenOneRoundingSuffices) {
     // At most 19 significant digits and a decimal exponent within +-27: the
     // digits accumulate exactly and one multiplication or division rounds.
