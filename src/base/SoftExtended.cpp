@@ -3,6 +3,10 @@
 // was dropped), then round once and pack.
 #include "SoftExtended.h"
 
+#ifndef __SIZEOF_INT128__
+#error "SoftExtended needs unsigned __int128 (64-bit GCC and Clang targets have it)"
+#endif
+
 namespace zorvik {
 
 namespace {
