@@ -72,11 +72,17 @@ inline bool IsNaN(long double v) {
 inline bool IsInf(long double v) {
     return std::isinf(v);
 }
+// From the bits, as the number forms always read it: no FPU round trip.
 inline bool SignBit(long double v) {
-    return std::signbit(v);
+    return (BitsOf(v).SignAndExponent & 0x8000u) != 0;
 }
 inline long double Abs(long double v) {
     return std::fabs(v);
+}
+// The FPU's own sign copy keeps a value in its registers where reading its
+// bits would send it through memory.
+inline long double CopySign(long double magnitude, long double sign) {
+    return std::copysign(magnitude, sign);
 }
 
 // Rounds to the nearest integer, ties to even (the FPU's rounding mode),

@@ -118,6 +118,13 @@ inline SoftExtended Abs(SoftExtended v) {
                                   b.Significand);
 }
 
+inline SoftExtended CopySign(SoftExtended magnitude, SoftExtended sign) {
+    const ExtendedBits m = magnitude.Bits();
+    const auto s = static_cast<std::uint16_t>(sign.Bits().SignAndExponent & 0x8000u);
+    return SoftExtended::FromBits(static_cast<std::uint16_t>((m.SignAndExponent & 0x7FFFu) | s),
+                                  m.Significand);
+}
+
 // Rounded to the nearest integer, ties to even; NaNs, infinities and values
 // outside the int64 range give INT64_MIN, the x87 unit's "integer indefinite".
 std::int64_t RoundToInt64(SoftExtended v);

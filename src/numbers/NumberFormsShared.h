@@ -94,7 +94,7 @@ inline constexpr int kScaleLimit = 5120; // 10^5120 is beyond the extended range
 // treats it as invalid, so it shows as "NAN" rather than being scaled.
 inline const char* SpecialText(Extended v) {
     const ExtendedBits bits = BitsOf(v);
-    const unsigned field = bits.SignAndExponent & 0x7FFFu;
+    const std::uint16_t field = bits.SignAndExponent & 0x7FFF;
     const std::uint64_t significand = bits.Significand;
     if (field == 0x7FFF) return significand == 0x8000000000000000ull ? "INF" : "NAN";
     if (field != 0 && (significand >> 63) == 0) return "NAN";
@@ -113,7 +113,7 @@ inline Extended Scale(Extended x, int n) {
         return x;
     }
     // Tested before negating, so n = INT_MIN cannot overflow.
-    if (n <= -kScaleLimit) return SignBit(x) ? -Extended(0) : Extended(0);
+    if (n <= -kScaleLimit) return CopySign(Extended(0), x);
     const int p = -n;
     const int m = p / 32;
     x /= kLowPowers[static_cast<std::size_t>(p % 32)];

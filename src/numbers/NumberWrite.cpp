@@ -104,7 +104,7 @@ void WriteDigits(std::uint64_t n, int count, char* out) {
 // Returns false for zero, subnormal, infinite and NaN values and unnormals.
 inline bool EighteenDigits(Extended value, std::uint64_t& whole, int& exponent) {
     const ExtendedBits bits = BitsOf(value);
-    const unsigned field = bits.SignAndExponent & 0x7FFFu;
+    const std::uint16_t field = bits.SignAndExponent & 0x7FFF;
     if (field == 0 || field == 0x7FFF || (bits.Significand >> 63) == 0) return false;
 
     const int e2 = static_cast<int>(field) - 16383;

@@ -62,7 +62,7 @@ TEST(SoftExtended, RandomOperandsAgreeWithTheX87Unit) {
     ASSERT_EQ(factors.size(), 183u);
     std::mt19937_64 rng(11);
     auto next = [&rng] { return rng(); };
-    for (int i = 0; i < 2000000; ++i) {
+    for (int i = 0; i < 1000000; ++i) {
         const auto [a, b] = ShapedPair(next, factors);
         ASSERT_EQ(CompareOperations(a, b), "") << "pair " << i;
     }

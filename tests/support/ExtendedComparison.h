@@ -64,6 +64,7 @@ inline std::string CompareOperations(ExtendedBits a, ExtendedBits b) {
         {"a / b", xa / xb, sa / sb},
         {"-a", -xa, -sa},
         {"Abs(a)", Abs(xa), Abs(sa)},
+        {"CopySign(a, b)", CopySign(xa, xb), CopySign(sa, sb)},
     };
     for (const auto& v : values) {
         if (!(BitsOf(v.x87) == BitsOf(v.soft)))
