@@ -12,8 +12,7 @@ namespace zorvik {
 // "Application Error" box names when an error escapes start-up.
 class Exception : public std::runtime_error {
 public:
-    explicit Exception(const std::string& message)
-        : std::runtime_error(message), message_(message) {}
+    explicit Exception(const std::string& message) : std::runtime_error(message), message_(message) {}
     // The whole message, even where it holds a NUL byte (what() stops there).
     const std::string& Message() const { return message_; }
     virtual const char* ClassName() const { return "Exception"; }

@@ -114,8 +114,8 @@ inline bool EighteenDigits(Extended value, std::uint64_t& whole, int& exponent) 
     const Extended magnitude = Abs(value);
     constexpr long long kWhole17 = 100000000000000000LL;
     constexpr long long kWhole18 = 1000000000000000000LL;
-    constexpr Extended kTwoTo63 = ExtendedFromBits(
-        0x403E, 0x8000000000000000ull); // 2^63: from here on every value is an integer
+    // 2^63: from here on every value is an integer
+    constexpr Extended kTwoTo63 = ExtendedFromBits(0x403E, 0x8000000000000000ull);
     long long n;
     for (;;) {
         // N = the scaled value rounded to an integer; if N >= 10^18 it becomes
