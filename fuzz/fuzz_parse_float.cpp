@@ -5,12 +5,15 @@
 #include "FuzzCheck.h"
 #include "NumberForms.h"
 
-#include <cfloat>
-#include <cmath>
 #include <cstdint>
 #include <string>
 
 using namespace zorvik;
+
+namespace {
+const Extended kTenToMinus16 = ParseFloat("1E-16", '.');
+const Extended kTenToMinus14 = ParseFloat("1E-14", '.');
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
@@ -23,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(e.Message() == "'" + text + "' is not a valid floating point value");
         return 0;
     }
-    FUZZ_CHECK(std::isfinite(v));
+    FUZZ_CHECK(!IsNaN(v) && !IsInf(v));
     const std::string general = FormatGeneral(v, mark);
     const std::string exponent = FormatExponent(v, mark);
     FUZZ_CHECK(!general.empty() && !exponent.empty());
@@ -35,14 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         g = ParseFloat(general, mark);
         x = ParseFloat(exponent, mark);
     } catch (const EConvertError&) {
-        FUZZ_CHECK(std::fabs(v) > 1.1897314953572e4932L);
+        // only values at the very top of the range
+        FUZZ_CHECK(Abs(v) > ParseFloat("1.1897314953572E4932", '.'));
         return 0;
     }
-    if (std::fabs(v) >= LDBL_MIN) {
+    if (Abs(v) >= kExtendedMinNormal) {
         // 17 digits (15 in general form) bound the relative difference.
-        FUZZ_CHECK(std::fabs(x - v) <= std::fabs(v) * 1e-16L);
-        FUZZ_CHECK(std::fabs(g - v) <= std::fabs(v) * 1e-14L);
-        FUZZ_CHECK(std::signbit(x) == std::signbit(v));
+        FUZZ_CHECK(Abs(x - v) <= Abs(v) * kTenToMinus16);
+        FUZZ_CHECK(Abs(g - v) <= Abs(v) * kTenToMinus14);
+        FUZZ_CHECK(SignBit(x) == SignBit(v));
     } else {
         FUZZ_CHECK(general == "0" && exponent == "0E0");
     }

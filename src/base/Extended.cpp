@@ -1,26 +1,47 @@
-// Checked extended division and multiplication.
+// Checked extended division and multiplication, one rule for both kinds of
+// extended value.
 #include "Extended.h"
 
 namespace zorvik {
 
-Extended CheckedDivide(Extended a, Extended b) {
-    if (std::isnan(a) || std::isnan(b)) throw EInvalidOp(SInvalidOp);
+namespace {
+
+template <class T> T Divide(T a, T b) {
+    if (IsNaN(a) || IsNaN(b)) throw EInvalidOp(SInvalidOp);
     if (b == 0) {
         if (a == 0) throw EInvalidOp(SInvalidOp);
         throw EZeroDivide(SZeroDivide);
     }
-    if (std::isinf(a) && std::isinf(b)) throw EInvalidOp(SInvalidOp);
-    const Extended q = a / b;
-    if (std::isinf(q) && !std::isinf(a)) throw EOverflow(SOverflow);
+    if (IsInf(a) && IsInf(b)) throw EInvalidOp(SInvalidOp);
+    const T q = a / b;
+    if (IsInf(q) && !IsInf(a)) throw EOverflow(SOverflow);
     return q;
 }
 
-Extended CheckedMultiply(Extended a, Extended b) {
-    if (std::isnan(a) || std::isnan(b)) throw EInvalidOp(SInvalidOp);
-    if ((std::isinf(a) && b == 0) || (std::isinf(b) && a == 0)) throw EInvalidOp(SInvalidOp);
-    const Extended p = a * b;
-    if (std::isinf(p) && !std::isinf(a) && !std::isinf(b)) throw EOverflow(SOverflow);
+template <class T> T Multiply(T a, T b) {
+    if (IsNaN(a) || IsNaN(b)) throw EInvalidOp(SInvalidOp);
+    if ((IsInf(a) && b == 0) || (IsInf(b) && a == 0)) throw EInvalidOp(SInvalidOp);
+    const T p = a * b;
+    if (IsInf(p) && !IsInf(a) && !IsInf(b)) throw EOverflow(SOverflow);
     return p;
+}
+
+} // namespace
+
+#if ZORVIK_HAVE_X87_EXTENDED
+long double CheckedDivide(long double a, long double b) {
+    return Divide(a, b);
+}
+long double CheckedMultiply(long double a, long double b) {
+    return Multiply(a, b);
+}
+#endif
+
+SoftExtended CheckedDivide(SoftExtended a, SoftExtended b) {
+    return Divide(a, b);
+}
+SoftExtended CheckedMultiply(SoftExtended a, SoftExtended b) {
+    return Multiply(a, b);
 }
 
 } // namespace zorvik

@@ -7,6 +7,7 @@
 #include <locale.h>
 
 namespace zorvik {
+inline namespace ZORVIK_EXTENDED_ABI {
 
 char DecimalMark = '.';
 
@@ -26,4 +27,5 @@ void LoadNumberSettings() {
     DecimalMark = DecimalMarkOfLocale("");
 }
 
+} // namespace ZORVIK_EXTENDED_ABI
 } // namespace zorvik

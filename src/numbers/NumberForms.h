@@ -19,6 +19,7 @@
 #include <string_view>
 
 namespace zorvik {
+inline namespace ZORVIK_EXTENDED_ABI {
 
 // The user's decimal separator, one byte, '.' by default. Written only by
 // LoadNumberSettings; read as the default mark of the functions below.
@@ -68,4 +69,5 @@ struct TDecimalDigits {
 };
 TDecimalDigits ToDecimalDigits(Extended value, int precision);
 
+} // namespace ZORVIK_EXTENDED_ABI
 } // namespace zorvik

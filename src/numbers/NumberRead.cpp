@@ -10,6 +10,7 @@
 #include "NumberFormsShared.h"
 
 namespace zorvik {
+inline namespace ZORVIK_EXTENDED_ABI {
 
 using namespace number_forms;
 
@@ -51,7 +52,7 @@ public:
     }
     Extended Value() const { return exact_ ? static_cast<Extended>(whole_) : a_; }
     // Only the extended steps can pass the largest finite value.
-    bool Overflowed() const { return !exact_ && std::isinf(a_); }
+    bool Overflowed() const { return !exact_ && IsInf(a_); }
 
 private:
     // whole_ * 10 + 9 stays below 2^64.
@@ -161,8 +162,9 @@ Extended ParseFloat(std::string_view text, char decimalMark) {
     const int scale = n < -kScaleLimit ? -kScaleLimit : static_cast<int>(n);
     Extended a = Scale(acc.Value(), scale);
     // Dividing a finite value down cannot overflow; only scaling up can.
-    if (scale > 0 && std::isinf(a)) RejectFloat(text);
+    if (scale > 0 && IsInf(a)) RejectFloat(text);
     return negative ? -a : a;
 }
 
+} // namespace ZORVIK_EXTENDED_ABI
 } // namespace zorvik

@@ -7,7 +7,10 @@
 #include "NumberForms.h"
 #include "NumberFormsShared.h"
 
+#include <cstring>
+
 namespace zorvik {
+inline namespace ZORVIK_EXTENDED_ABI {
 
 using namespace number_forms;
 
@@ -46,14 +49,6 @@ struct RawDigits {
     int Scale = 0;
     bool IsNegative = false;
 };
-
-// Rounds to the nearest integer, ties to even (the FPU's rounding mode),
-// without switching the FPU's control word as a C++ conversion would.
-inline long long RoundToInt64(Extended x) {
-    long long r;
-    __asm__("fistpll %0" : "=m"(r) : "t"(x) : "st");
-    return r;
-}
 
 constexpr std::uint64_t kPowersOfTen[19] = {1ull,
                                             10ull,
@@ -108,17 +103,19 @@ void WriteDigits(std::uint64_t n, int count, char* out) {
 // value's decimal exponent: steps 1 to 5 of the digit conversion.
 // Returns false for zero, subnormal, infinite and NaN values and unnormals.
 inline bool EighteenDigits(Extended value, std::uint64_t& whole, int& exponent) {
-    const std::uint16_t field = SignAndExponent(value) & 0x7FFF;
-    if (field == 0 || field == 0x7FFF || (Significand(value) >> 63) == 0) return false;
+    const ExtendedBits bits = BitsOf(value);
+    const std::uint16_t field = bits.SignAndExponent & 0x7FFF;
+    if (field == 0 || field == 0x7FFF || (bits.Significand >> 63) == 0) return false;
 
     const int e2 = static_cast<int>(field) - 16383;
     // floor(e2 * log10(2)) + 1, from a slight underestimate of log10(2); the
     // arithmetic shift floors towards minus infinity.
     int e = ((e2 * 19728) >> 16) + 1;
-    const Extended magnitude = std::fabs(value);
+    const Extended magnitude = Abs(value);
     constexpr long long kWhole17 = 100000000000000000LL;
     constexpr long long kWhole18 = 1000000000000000000LL;
-    constexpr Extended kTwoTo63 = 0x1p63L; // from here on every value is an integer
+    // 2^63: from here on every value is an integer
+    constexpr Extended kTwoTo63 = ExtendedFromBits(0x403E, 0x8000000000000000ull);
     long long n;
     for (;;) {
         // N = the scaled value rounded to an integer; if N >= 10^18 it becomes
@@ -188,7 +185,7 @@ template <int P> void ToRawDigits(Extended value, RawDigits& r) {
     WriteDigits(kept, count, r.Digits);
     r.Count = count;
     r.Scale = e;
-    r.IsNegative = (SignAndExponent(value) & 0x8000) != 0;
+    r.IsNegative = SignBit(value);
 }
 
 void ToRawDigits(Extended value, int precision, RawDigits& r) {
@@ -344,4 +341,5 @@ std::string FormatExponent(Extended value, char decimalMark) {
     return std::string(buffer, out);
 }
 
+} // namespace ZORVIK_EXTENDED_ABI
 } // namespace zorvik

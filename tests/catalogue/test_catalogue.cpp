@@ -5,6 +5,7 @@
 #include "ErrorOf.h"
 #include "FakeUnitList.h"
 #include "FixtureCatalogue.h"
+#include "HostLongDouble.h"
 #include "NumberForms.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ using testing::ErrorOf;
 using testing::FakeUnitList;
 using testing::FixtureUnit;
 using testing::MakeCatalogue;
+using testing::Nearest;
 using testing::UseStrings;
 
 class Catalogue : public ::testing::Test {
@@ -79,19 +81,21 @@ TEST_F(Catalogue, BuiltinUnits) {
         Extended factor;
     } cases[] = {
         {1, "meter", "meter", "len", 1},
-        {4, "inch", "inch", "len", 0.0254L},
-        {8, "light year", "lught year", "len", 9.46055E15L},   // only the name is ever shown
-        {16, "\xEB\xA6\xAC", "\xEB\xA6\xAC", "len", 3927.27L}, // "리"
-        {25, "barn", "barn", "are", 1E-28L},
-        {31, "\xEB\x8B\xA8\xEB\xB3\xB4", "\xEB\x8B\xA8\xEB\xB3\xB4", "are", 991.74L}, // "단보"
+        {4, "inch", "inch", "len", Nearest("0.0254")},
+        {8, "light year", "lught year", "len",
+         Nearest("9.46055E15")}, // only the name is ever shown
+        {16, "\xEB\xA6\xAC", "\xEB\xA6\xAC", "len", Nearest("3927.27")}, // "리"
+        {25, "barn", "barn", "are", Nearest("1E-28")},
+        {31, "\xEB\x8B\xA8\xEB\xB3\xB4", "\xEB\x8B\xA8\xEB\xB3\xB4", "are",
+         Nearest("991.74")}, // "단보"
         // "정보" is ten 단보: the stored 99.174 was a tenth of that.
-        {32, "\xEC\xA0\x95\xEB\xB3\xB4", "\xEC\xA0\x95\xEB\xB3\xB4", "are", 9917.4L},
-        {34, "centimeter ^ 3", "cm*cmr*cm", "vol", 0.000001L},
-        {90, "dyne", "dyne", "frc", 0.00001L}, // 1 dyne = 1E-5 newton, not 1E5
+        {32, "\xEC\xA0\x95\xEB\xB3\xB4", "\xEC\xA0\x95\xEB\xB3\xB4", "are", Nearest("9917.4")},
+        {34, "centimeter ^ 3", "cm*cmr*cm", "vol", Nearest("0.000001")},
+        {90, "dyne", "dyne", "frc", Nearest("0.00001")}, // 1 dyne = 1E-5 newton, not 1E5
         {143, "atomosphere ( normal = 760 torr)", "atomosphere ( normal = 760 torr)", "prs",
          101325},
         {183, "gallon ( U.S. liquid) / minute", "gallon ( U.S. liquid) / minute", "vot",
-         0.0000630902L},
+         Nearest("0.0000630902")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("unit " + std::to_string(c.k));
@@ -110,8 +114,8 @@ TEST_F(Catalogue, BuiltinLoadsWholeUnderACommaDecimalMark) {
     DecimalMark = ',';
     LoadUnitSources();
     BuildUnitClasses();
-    EXPECT_EQ(UnitSources[2].Factor, 0.01L);
-    EXPECT_EQ(UnitSources[183].Factor, 0.0000630902L);
+    EXPECT_EQ(UnitSources[2].Factor, Nearest("0.01"));
+    EXPECT_EQ(UnitSources[183].Factor, Nearest("0.0000630902"));
     ExpectClass(20, "vot", 177, 7);
 }
 
@@ -235,7 +239,7 @@ TEST_F(Catalogue, RejectedFactorKeepsTheUnitsTextsAndZero) {
                                     {"four", "4", "aaa", " 4"}}));
     EXPECT_EQ(ErrorOf(LoadUnitSources), "' 1,5' is not a valid floating point value");
     EXPECT_EQ(UnitCount, 4);
-    EXPECT_EQ(UnitSources[2].Factor, 0.5L);
+    EXPECT_EQ(UnitSources[2].Factor, Nearest("0.5"));
     EXPECT_EQ(UnitSources[3].Name, "three");
     EXPECT_EQ(UnitSources[3].AltName, "3");
     EXPECT_EQ(UnitSources[3].ClassTag, "aaa");

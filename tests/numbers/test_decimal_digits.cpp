@@ -7,13 +7,13 @@
 // and the half-up rounding on the 18-digit string follow. Any departure of
 // the code from that chain (a reordered table step, a faulty accumulator or
 // digit writer, a wrong tie) shows as a different digit or scale.
+#include "HostLongDouble.h"
 #include "NumberForms.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -221,21 +221,13 @@ TDecimalDigits ModelDigits(const TBitsOf& v, int precision) {
 // ------------------------------------------------------------ the values
 
 Extended FromBits(const TBitsOf& v) {
-    Extended x = 0;
-    std::memcpy(&x, &v.mantissa, 8);
     const auto top = static_cast<std::uint16_t>(v.exponentField | (v.negative ? 0x8000 : 0));
-    std::memcpy(reinterpret_cast<unsigned char*>(&x) + 8, &top, 2);
-    return x;
+    return ExtendedFromBits(top, v.mantissa);
 }
 
-TBitsOf BitsOf(Extended x) {
-    TBitsOf v{};
-    std::uint16_t top = 0;
-    std::memcpy(&v.mantissa, &x, 8);
-    std::memcpy(&top, reinterpret_cast<const unsigned char*>(&x) + 8, 2);
-    v.exponentField = top & 0x7fff;
-    v.negative = top & 0x8000;
-    return v;
+TBitsOf ModelBitsOf(Extended x) {
+    const ExtendedBits bits = zorvik::BitsOf(x);
+    return {bits.Significand, bits.SignAndExponent & 0x7fff, (bits.SignAndExponent & 0x8000) != 0};
 }
 
 // An integer below 2^64 as an extended value, exactly.
@@ -269,9 +261,9 @@ TEST(DecimalDigitsModel, ReproducesTheWorkedExamples) {
         const char* digits; // P = 18
         int scale;
     } cases[] = {
-        {1.0L, "1", 1},
-        {2.0L / 3.0L, "666666666666666667", 0},
-        {1.0L / 3.0L, "333333333333333333", 0},
+        {Extended(1), "1", 1},
+        {Extended(2) / Extended(3), "666666666666666667", 0},
+        {Extended(1) / Extended(3), "333333333333333333", 0},
         {ParseFloat("0.0254", '.'), "254", -1},
         {ParseFloat(" .0254", '.') / ParseFloat(" .3048", '.'), "833333333333333333", -1},
         {ParseFloat("1609.344", '.'), "1609344", 4},
@@ -280,12 +272,12 @@ TEST(DecimalDigitsModel, ReproducesTheWorkedExamples) {
         {ParseFloat("123456789012345678", '.'), "123456789012345678", 18},
     };
     for (const auto& c : cases) {
-        const TDecimalDigits r = ModelDigits(BitsOf(c.value), 18);
+        const TDecimalDigits r = ModelDigits(ModelBitsOf(c.value), 18);
         EXPECT_EQ(r.DigitString, c.digits) << c.digits;
         EXPECT_EQ(r.Scale, c.scale) << c.digits;
     }
     // Half up on the string, not on the value: ...4999 stored reads ...5500.
-    const TDecimalDigits r = ModelDigits(BitsOf(ParseFloat("1.234567890123454999", '.')), 15);
+    const TDecimalDigits r = ModelDigits(ModelBitsOf(ParseFloat("1.234567890123454999", '.')), 15);
     EXPECT_EQ(r.DigitString, "123456789012346");
 }
 
@@ -301,7 +293,7 @@ TEST(ToDecimalDigits, SameDigitsAsTheModelAcrossTheRange) {
 // some of them, and the correction steps (N / 10, or a second pass) decide.
 TEST(ToDecimalDigits, SameDigitsAsTheModelAroundPowersOfTen) {
     for (int k = -4931; k <= 4932; ++k) {
-        const TBitsOf nearest = BitsOf(std::strtold(("1e" + std::to_string(k)).c_str(), nullptr));
+        const TBitsOf nearest = ModelBitsOf(zorvik::testing::Nearest("1e" + std::to_string(k)));
         for (int ulps : {-2, -1, 0, 1, 2}) {
             TBitsOf v = nearest;
             v.mantissa += static_cast<std::uint64_t>(ulps);

@@ -1,7 +1,9 @@
 // Number texts: ParseInt, ParseFloat, FormatGeneral, FormatExponent and the
 // locale's decimal mark. Expected texts are the digits the program must show;
 // expected values are checked bit for bit against the C library's correctly
-// rounded strtold wherever the one-rounding rule promises the nearest value.
+// rounded strtold (taken to the extended format where long double is wider)
+// wherever the one-rounding rule promises the nearest value.
+#include "HostLongDouble.h"
 #include "NumberForms.h"
 
 #include "TestLocale.h"
@@ -18,21 +20,13 @@
 #include <string>
 
 using namespace zorvik;
+using zorvik::testing::Nearest;
+using zorvik::testing::SameBits;
 
 namespace {
 
-bool SameBits(Extended a, Extended b) {
-    return std::memcmp(&a, &b, 10) == 0;
-}
-
 std::string Bits(Extended v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%La", v);
-    return buf;
-}
-
-Extended Nearest(const char* text) {
-    return std::strtold(text, nullptr);
+    return zorvik::testing::Describe(v);
 }
 
 std::string ErrorOf(const std::function<void()>& f) {
@@ -98,6 +92,36 @@ TEST(ParseInt, RejectedTextsCarryTheWholeText) {
 
 // ---------------------------------------------------------------- ParseFloat
 
+TEST(ParseFloat, ReferenceRoundsOnceFromTheExactValue) {
+    // The reference itself: where long double is wider than the extended
+    // format, reading a text there and rounding again can land on the wrong
+    // side of a midpoint. These texts sit just off (or on) the midpoint
+    // between 1 and the next extended value, 1 + 2^-63.
+    const struct {
+        const char* why;
+        const char* text;
+        std::uint64_t significand;
+    } cases[] = {
+        {"1 + 2^-64 + 2^-120: just above the midpoint",
+         "1.000000000000000000054210108624275222452689024569761090671280446322237233803945956334136"
+         "013765601092018187046051025390625",
+         0x8000000000000001ull},
+        {"1 + 2^-64 - 2^-120: just below it",
+         "1.000000000000000000054210108624275220948056255517233080471297678677762766196054043665863"
+         "986234398907981812953948974609375",
+         0x8000000000000000ull},
+        {"1 + 2^-64: on it, to even",
+         "1.0000000000000000000542101086242752217003726400434970855712890625",
+         0x8000000000000000ull},
+        {"1 + 3 * 2^-64: on the next one, to even",
+         "1.0000000000000000001626303258728256651011179201304912567138671875",
+         0x8000000000000002ull},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(SameBits(Nearest(c.text), ExtendedFromBits(0x3FFF, c.significand)))
+            << c.why << ": " << Bits(Nearest(c.text));
+}
+
 TEST(ParseFloat, NearestValueWhenOneRoundingSuffices) {
     // At most 19 significant digits and a decimal exponent within +-27: the
     // digits accumulate exactly and one multiplication or division rounds.
@@ -152,18 +176,18 @@ TEST(ParseFloat, RandomShortTextsReadAsTheNearestValue) {
         if (exponent - fraction < -27 || exponent - fraction > 27) continue;
         text += "E" + std::to_string(exponent);
         const Extended got = ParseFloat(text, '.');
-        ASSERT_TRUE(SameBits(got, Nearest(text.c_str()))) << text << " gave " << Bits(got);
+        ASSERT_TRUE(SameBits(got, Nearest(text))) << text << " gave " << Bits(got);
     }
 }
 
 TEST(ParseFloat, Values) {
     EXPECT_EQ(ParseFloat(".", '.'), 0);
-    EXPECT_FALSE(std::signbit(ParseFloat(".", '.')));
-    EXPECT_TRUE(std::signbit(ParseFloat("-.", '.'))); // a negative zero
-    EXPECT_TRUE(std::signbit(ParseFloat("-0", '.')));
+    EXPECT_FALSE(SignBit(ParseFloat(".", '.')));
+    EXPECT_TRUE(SignBit(ParseFloat("-.", '.'))); // a negative zero
+    EXPECT_TRUE(SignBit(ParseFloat("-0", '.')));
     EXPECT_EQ(ParseFloat("1E", '.'), 1); // no exponent digits: exponent 0
     EXPECT_EQ(ParseFloat("1e+", '.'), 1);
-    EXPECT_EQ(ParseFloat("1,5", ','), 1.5L);
+    EXPECT_EQ(ParseFloat("1,5", ','), Extended(3) / 2);
     EXPECT_THROW(ParseFloat("1.5", ','), EConvertError); // "." is no mark under ","
 }
 
@@ -173,7 +197,7 @@ TEST(ParseFloat, ExponentReaderStopsAtFiveHundred) {
     for (const char* text : {"1E499", "1E1000", "1e0500", "1E-0499", "1E4932", "1.1E4932"}) {
         EXPECT_NO_THROW(ParseFloat(text, '.')) << text;
     }
-    EXPECT_TRUE(std::isinf(std::strtold("1E4933", nullptr)));
+    EXPECT_TRUE(IsInf(Nearest("1E4933")));
     EXPECT_EQ(FormatExponent(ParseFloat("1E1000", '.')), "1E1000");
     EXPECT_EQ(FormatExponent(ParseFloat("1e0500", '.')), "1E500");
 }
@@ -202,13 +226,13 @@ TEST(ParseFloat, ManyDigits) {
     const std::string tiny = "0." + std::string(6000, '0') + "1";
     EXPECT_EQ(ParseFloat(tiny, '.'), 0);
     // Leading zeros leave the accumulator at zero.
-    EXPECT_TRUE(SameBits(ParseFloat(std::string(3000, '0') + "1.5", '.'), 1.5L));
+    EXPECT_TRUE(SameBits(ParseFloat(std::string(3000, '0') + "1.5", '.'), Extended(3) / 2));
 }
 
 TEST(ParseFloat, UnderflowIsNoError) {
     const Extended v = ParseFloat("1E-4940", '.');
     EXPECT_GT(v, 0);
-    EXPECT_LT(v, LDBL_MIN); // subnormal
+    EXPECT_LT(v, kExtendedMinNormal); // subnormal
     EXPECT_EQ(FormatGeneral(v), "0");
     EXPECT_EQ(FormatExponent(v), "0E0");
 }
@@ -225,10 +249,10 @@ TEST(FormatForms, WorkedExamples) {
         {0, "0", "0E0"},
         {1, "1", "1E0"},
         {12, "12", "1.2E1"},
-        {0.5L, "0.5", "5E-1"},
+        {Extended(1) / 2, "0.5", "5E-1"},
         {p("0.0254"), "0.0254", "2.54E-2"},
-        {1.0L / 3, "0.333333333333333", "3.3333333333333333E-1"},
-        {2.0L / 3, "0.666666666666667", "6.6666666666666667E-1"},
+        {Extended(1) / 3, "0.333333333333333", "3.3333333333333333E-1"},
+        {Extended(2) / 3, "0.666666666666667", "6.6666666666666667E-1"},
         {p(" .3048") / p(" .0254"), "12", "1.2E1"},
         {p(" .0254") / p(" .3048"), "0.0833333333333333", "8.3333333333333333E-2"},
         {p(" 9.46055E+15"), "9.46055E15", "9.46055E15"},
@@ -241,7 +265,7 @@ TEST(FormatForms, WorkedExamples) {
         {p("0.00001"), "1E-5", "1E-5"},
         {p("0.000001"), "1E-6", "1E-6"},
         {p("-2.5"), "-2.5", "-2.5E0"},
-        {-0.0L, "0", "0E0"},
+        {-Extended(0), "0", "0E0"},
         {p("-."), "0", "0E0"},
         {p("999999999999999.4"), "999999999999999", "9.999999999999994E14"},
         {p("999999999999999.5"), "1E15", "9.999999999999995E14"}, // 15-digit carry into E = 16
@@ -259,10 +283,10 @@ TEST(FormatForms, WorkedExamples) {
         {p("99999999999999999"), "1E17", "9.9999999999999999E16"},
         {p("999999999999999999"), "1E18", "1E18"},
         {p("1.1E4932"), "1.1E4932", "1.1E4932"},
-        {123.456L, "123.456", "1.23456E2"},
+        {Nearest("123.456"), "123.456", "1.23456E2"},
         {p("-0.001"), "-0.001", "-1E-3"},
-        {LDBL_MIN, "3.36210314311209E-4932", "3.3621031431120935E-4932"},
-        {LDBL_MAX, "1.18973149535723E4932", "1.1897314953572318E4932"},
+        {kExtendedMinNormal, "3.36210314311209E-4932", "3.3621031431120935E-4932"},
+        {kExtendedMax, "1.18973149535723E4932", "1.1897314953572318E4932"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatGeneral(c.value), c.general) << Bits(c.value);
@@ -271,24 +295,20 @@ TEST(FormatForms, WorkedExamples) {
 }
 
 TEST(FormatForms, SpecialValuesAndDecimalMark) {
-    const Extended inf = HUGE_VALL;
-    const Extended nan = std::nanl("");
+    const Extended inf = kExtendedInfinity;
+    const Extended nan = ExtendedFromBits(0x7FFF, 0xC000000000000000ull);
     for (Extended v : {inf, -inf, nan, -nan}) {
-        EXPECT_EQ(FormatGeneral(v), std::isnan(v) ? "NAN" : "INF");
-        EXPECT_EQ(FormatExponent(v), std::isnan(v) ? "NAN" : "INF");
+        EXPECT_EQ(FormatGeneral(v), IsNaN(v) ? "NAN" : "INF");
+        EXPECT_EQ(FormatExponent(v), IsNaN(v) ? "NAN" : "INF");
     }
     // An unnormal (exponent set, explicit leading bit clear) is no number.
-    Extended unnormal;
-    const std::uint64_t significand = 0x4000000000000000ull;
-    const std::uint16_t top = 16383;
-    std::memcpy(&unnormal, &significand, 8);
-    std::memcpy(reinterpret_cast<unsigned char*>(&unnormal) + 8, &top, 2);
+    const Extended unnormal = ExtendedFromBits(16383, 0x4000000000000000ull);
     EXPECT_EQ(FormatGeneral(unnormal), "NAN");
     EXPECT_EQ(FormatExponent(unnormal), "NAN");
     EXPECT_EQ(ToDecimalDigits(unnormal, 15).DigitString, "");
-    EXPECT_EQ(FormatGeneral(0.5L, ','), "0,5");
+    EXPECT_EQ(FormatGeneral(Extended(1) / 2, ','), "0,5");
     EXPECT_EQ(FormatGeneral(ParseFloat("1609.344", '.'), ','), "1609,344");
-    EXPECT_EQ(FormatExponent(0.5L, ','), "5E-1");
+    EXPECT_EQ(FormatExponent(Extended(1) / 2, ','), "5E-1");
     EXPECT_EQ(FormatExponent(ParseFloat("1609.344", '.'), ','), "1,609344E3");
     EXPECT_EQ(FormatGeneral(ParseFloat("1.5E-5", '.'), ','), "1,5E-5");
 }
@@ -316,9 +336,9 @@ TEST(ToDecimalDigits, EighteenDigitStringAndScale) {
         EXPECT_EQ(r.Scale, c.scale) << c.text;
         EXPECT_FALSE(r.IsNegative);
     }
-    const TDecimalDigits negative = ToDecimalDigits(-2.5L, 15);
+    const TDecimalDigits negative = ToDecimalDigits(Extended(-5) / 2, 15);
     EXPECT_TRUE(negative.IsNegative);
-    const TDecimalDigits zero = ToDecimalDigits(-0.0L, 15);
+    const TDecimalDigits zero = ToDecimalDigits(-Extended(0), 15);
     EXPECT_FALSE(zero.IsNegative);
     EXPECT_EQ(zero.DigitString, "");
     EXPECT_EQ(zero.Scale, 0);
@@ -330,12 +350,13 @@ TEST(ScaleByPowerOfTen, TablesAreTheNearestPowers) {
         const bool single = n < 32 || (n % 32 == 0 && n < 512) || n % 512 == 0;
         if (!single) continue;
         const std::string text = "1e" + std::to_string(n);
-        EXPECT_TRUE(SameBits(ScaleByPowerOfTen(1, n), Nearest(text.c_str()))) << text;
-        EXPECT_TRUE(SameBits(ScaleByPowerOfTen(1, -n), 1 / Nearest(text.c_str()))) << text;
+        EXPECT_TRUE(SameBits(ScaleByPowerOfTen(1, n), Nearest(text))) << text;
+        EXPECT_TRUE(SameBits(ScaleByPowerOfTen(1, -n), 1 / Nearest(text))) << text;
     }
     // Composite powers multiply low, then middle, then high, each rounded.
     const Extended composite = ScaleByPowerOfTen(3, 1234); // 1234 = 18 + 32 * 6 + 512 * 2
-    EXPECT_TRUE(SameBits(composite, 3 * Nearest("1e18") * Nearest("1e192") * Nearest("1e1024")));
+    EXPECT_TRUE(
+        SameBits(composite, Extended(3) * Nearest("1e18") * Nearest("1e192") * Nearest("1e1024")));
     EXPECT_EQ(ScaleByPowerOfTen(5, 0), 5);
     EXPECT_EQ(ScaleByPowerOfTen(1, -5120), 0);
     EXPECT_GT(ScaleByPowerOfTen(1, -5119), -1); // no fault on the way down
@@ -345,8 +366,8 @@ TEST(ScaleByPowerOfTen, AcceptsTheWholeIntRange) {
     // -INT_MIN does not exist: the way down must not negate it.
     const Extended down = ScaleByPowerOfTen(-2, std::numeric_limits<int>::min());
     EXPECT_EQ(down, 0);
-    EXPECT_TRUE(std::signbit(down));
-    EXPECT_TRUE(std::isinf(ScaleByPowerOfTen(2, std::numeric_limits<int>::max())));
+    EXPECT_TRUE(SignBit(down));
+    EXPECT_TRUE(IsInf(ScaleByPowerOfTen(2, std::numeric_limits<int>::max())));
     EXPECT_EQ(ScaleByPowerOfTen(0, std::numeric_limits<int>::max()), 0);
 }
 
@@ -372,8 +393,8 @@ TEST(NumberSettings, DecimalMarkOfTheUsersLocale) {
     setenv("LANG", "C", 1);
     LoadNumberSettings();
     EXPECT_EQ(DecimalMark, ',');
-    EXPECT_EQ(FormatGeneral(0.5L), "0,5");
-    EXPECT_EQ(ParseFloat("1,5"), 1.5L);
+    EXPECT_EQ(FormatGeneral(Extended(1) / 2), "0,5");
+    EXPECT_EQ(ParseFloat("1,5"), Extended(3) / 2);
     // LC_ALL overrides LC_NUMERIC.
     setenv("LC_ALL", "C", 1);
     LoadNumberSettings();

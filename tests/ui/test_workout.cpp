@@ -65,14 +65,14 @@ Extended Divide(Extended a, Extended b) {
         throw TFault{a == 0 ? "Invalid floating point operation."
                             : "Floating point division by zero."};
     const Extended q = a / b;
-    if (std::isinf(q)) throw TFault{"Floating point overflow."};
+    if (IsInf(q)) throw TFault{"Floating point overflow."};
     return q;
 }
 
 Extended Multiply(Extended a, Extended b) {
     const Extended p = a * b;
-    if (std::isinf(p)) throw TFault{"Floating point overflow."};
-    if (std::isnan(p)) throw TFault{"Invalid floating point operation."};
+    if (IsInf(p)) throw TFault{"Floating point overflow."};
+    if (IsNaN(p)) throw TFault{"Invalid floating point operation."};
     return p;
 }
 
