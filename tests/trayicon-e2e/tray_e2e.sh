@@ -9,6 +9,8 @@
 # Usage: tray_e2e.sh <host> <zorvik executable> <folder for screenshots>
 # where host is trayer, tint2, lxpanel or xfce4-panel.
 set -uo pipefail
+# step, until_ok, running, stopped
+source "$(dirname "$0")/e2e_lib.sh"
 
 host=$1
 program=$2
@@ -34,19 +36,6 @@ fail() {
     shot "failure"
     exit 1
 }
-step() { echo "== $*"; }
-
-# until <seconds> <command...>: polls the command until it succeeds.
-until_ok() {
-    local limit=$1
-    shift
-    local end=$((SECONDS + limit))
-    while ((SECONDS < end)); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.2
-    done
-    return 1
-}
 shot() { import -window root "$artifacts/$1.png" 2>/dev/null || true; }
 
 visible() { [ -n "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ]; }
@@ -54,8 +43,6 @@ hidden() { ! visible "$1"; }
 # Is the window on the window manager's list (has a taskbar entry)?
 managed() { xprop -root _NET_CLIENT_LIST | grep -qi "$(printf '0x%x' "$1")"; }
 unmanaged() { ! managed "$1"; }
-running() { kill -0 "$1" 2>/dev/null; }
-stopped() { ! running "$1"; }
 
 # Each host's configuration: one panel at the top holding the tray, in the
 # panel colour, with nothing of the user's.
