@@ -59,11 +59,18 @@ TRun RunProgram(const std::vector<std::string>& args, const std::string& input =
                  1);
         redirect(dir / "err", O_WRONLY | O_CREAT | O_TRUNC, 2);
         setenv("LC_ALL", locale.c_str(), 1);
-        std::vector<char*> argv{const_cast<char*>(ZORVIK_CONVERT)};
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
+        // The emulator's words (none in a native build), then the program.
+        std::vector<std::string> words;
+        std::istringstream emulator(ZORVIK_EMULATOR);
+        for (std::string word; emulator >> word;)
+            words.push_back(word);
+        words.push_back(ZORVIK_CONVERT);
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
         argv.push_back(nullptr);
-        execv(ZORVIK_CONVERT, argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     int status = 0;
