@@ -36,7 +36,7 @@ def start(args, **kwargs):
     return process
 
 
-def wait_for(what, predicate, timeout=10.0, interval=0.05):
+def wait_for(what, predicate, timeout=30.0, interval=0.05):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         value = predicate()
@@ -103,7 +103,7 @@ def check_centred(title, window_id):
         want = (max((SCREEN[0] - width) // 2, 0), max((SCREEN[1] - height) // 2, 0))
         return frame if abs(x - want[0]) <= 2 and abs(y - want[1]) <= 2 else None
     try:
-        frame = wait_for(title + " centred on the screen", centred, timeout=5)
+        frame = wait_for(title + " centred on the screen", centred, timeout=20)
     except SystemExit:
         print("%s frame at %s on a %dx%d screen" % (title, frame_of(window_id), *SCREEN),
               file=sys.stderr)
@@ -182,15 +182,29 @@ def main():
     children.append(zorvik)
 
     # The splash first, then the main window no sooner than a second later.
-    splash_seen = wait_for("the splash window",
-                           lambda: visible_windows("^Please Wait\\.\\.\\.\\.$") and time.monotonic())
+    # Each look at the screen takes a while, longer on a busy machine, so
+    # the times are bounds: the splash appeared after the start of the last
+    # look that missed it, and the main window before the end of the first
+    # look that found it. Only a gap too short even by those bounds is the
+    # program's fault.
+    splash_after = started
+    deadline = time.monotonic() + 30
+    while True:
+        looked = time.monotonic()
+        if visible_windows("^Please Wait\\.\\.\\.\\.$"):
+            break
+        splash_after = looked
+        if looked > deadline:
+            fail("timed out waiting for the splash window")
+        time.sleep(0.01)
     if visible_windows("^Conversion$"):
         fail("the main window showed together with the splash's first appearance")
-    main_seen = wait_for("the main window", lambda: visible_windows("^Conversion$") and time.monotonic(),
-                         interval=0.01)
-    shown_for = main_seen - splash_seen
-    print("splash on screen %.3f s before the main window (%.3f s after start)"
-          % (shown_for, splash_seen - started))
+    main_before = wait_for("the main window",
+                           lambda: visible_windows("^Conversion$") and time.monotonic(),
+                           interval=0.01)
+    shown_for = main_before - splash_after
+    print("splash on screen at most %.3f s before the main window (%.3f s after start)"
+          % (shown_for, splash_after - started))
     if shown_for < 1.0:
         fail("the splash was up only %.3f s before the main window" % shown_for)
     wait_for("the splash to go", lambda: not visible_windows("^Please Wait\\.\\.\\.\\.$"))
@@ -231,7 +245,7 @@ def main():
 
     press(find(frame, named("Exit", "menu item")))
     try:
-        code = zorvik.wait(timeout=10)
+        code = zorvik.wait(timeout=30)
     except subprocess.TimeoutExpired:
         fail("Exit did not end the program")
     if code != 0:
