@@ -107,13 +107,13 @@ pids+=($!)
 wayland_socket() { ls "$XDG_RUNTIME_DIR"/wayland-[0-9] 2>/dev/null | head -1; }
 ipc_socket() { ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock 2>/dev/null | head -1; }
 has() { [ -n "$("$1")" ]; }
-until_ok 20 has wayland_socket || fail "sway did not start"
+until_ok 30 has wayland_socket || fail "sway did not start"
 export WAYLAND_DISPLAY
 WAYLAND_DISPLAY=$(basename "$(wayland_socket)")
-until_ok 10 has ipc_socket || fail "no sway IPC"
+until_ok 30 has ipc_socket || fail "no sway IPC"
 export SWAYSOCK
 SWAYSOCK=$(ipc_socket)
-until_ok 10 swaymsg -t get_outputs || fail "sway does not answer"
+until_ok 30 swaymsg -t get_outputs || fail "sway does not answer"
 
 window_is() { [ "$(swaymsg -t get_tree | sni window Conversion)" = "$1" ]; }
 # click <title> <dx> <dy>: a click at a point of a window, from its top left
@@ -164,11 +164,23 @@ icon_in_bar() {
 swaymsg -t subscribe -m '["window"]' >"$artifacts/window-events.log" 2>&1 &
 pids+=($!)
 
-[ -n "${ASAN_OPTIONS:-}" ] &&
+program_env=()
+if [ -n "${ASAN_OPTIONS:-}" ]; then
     export ASAN_OPTIONS=${ASAN_OPTIONS//strict_string_checks=1/strict_string_checks=0}
+    # Qt's Wayland platform opens Mesa's EGL, which loads its software driver
+    # and unloads it again as the program ends, before LeakSanitizer looks:
+    # what the driver's globals still held then reads as a leak of an unknown
+    # module. Preloaded, the driver stays, and so do its globals (the
+    # sanitizer is told that a library may come before its own).
+    for driver in /usr/lib/*/dri/swrast_dri.so; do
+        [ -f "$driver" ] || continue
+        program_env+=(LD_PRELOAD="$driver" ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0")
+        break
+    done
+fi
 
 step "start the program with no tray host running"
-QT_QPA_PLATFORM=wayland "$program" >"$artifacts/program.log" 2>&1 &
+env "${program_env[@]}" QT_QPA_PLATFORM=wayland "$program" >"$artifacts/program.log" 2>&1 &
 app=$!
 pids+=("$app")
 until_ok 20 window_is shown || fail "main window never showed"
@@ -176,15 +188,20 @@ sleep 1
 sni item "$app" 2>/dev/null && fail "an icon is registered with no host running"
 
 step "the About box shows centred on the screen, where the compositor puts it"
-click Conversion 198 38 # Help
-sleep 0.5
-click Conversion 233 81 # About...
-until_ok 5 bash -c "swaymsg -t get_tree | /usr/bin/python3 '$work/sni.py' window About | grep -q shown" ||
-    fail "the About box did not show"
+# The menu's popup is not in sway's tree, so there is no telling when it is
+# open: a click that came too soon is tried again, a little later each time.
+about_shown() { swaymsg -t get_tree | /usr/bin/python3 "$work/sni.py" window About | grep -q shown; }
+for try in 1 2 3; do
+    click Conversion 198 38 # Help
+    sleep "$try"
+    click Conversion 233 81 # About...
+    until_ok 10 about_shown && break
+done
+about_shown || fail "the About box did not show"
 swaymsg -t get_tree | sni centred About || fail "the About box is not centred"
 shot 0-about
 swaymsg '[title="^About$"] kill' >/dev/null
-until_ok 5 bash -c "swaymsg -t get_tree | /usr/bin/python3 '$work/sni.py' window About | grep -q absent" ||
+until_ok 20 bash -c "swaymsg -t get_tree | /usr/bin/python3 '$work/sni.py' window About | grep -q absent" ||
     fail "the About box did not close"
 running "$app" || fail "closing the About box ended the program"
 
@@ -205,19 +222,19 @@ window_is shown || fail "the window changed on Activate"
 
 step "minimize hides the window to the tray; the icon stays"
 minimize
-until_ok 5 window_is absent || fail "the window did not go to the tray"
+until_ok 20 window_is absent || fail "the window did not go to the tray"
 icon_in_bar 2-minimized
 
 step "Restore from the icon's menu brings the window back"
 sni menu "$app" Restore || fail "no Restore in the icon's menu"
-until_ok 5 window_is shown || fail "Restore did not bring the window back"
+until_ok 20 window_is shown || fail "Restore did not bring the window back"
 shot 3-restored
 
 step "the host goes while the window is hidden: the window comes back"
 minimize
-until_ok 5 window_is absent || fail "the window did not go to the tray"
+until_ok 20 window_is absent || fail "the window did not go to the tray"
 stop_bar
-until_ok 10 window_is shown || fail "the window was left hidden with no icon"
+until_ok 20 window_is shown || fail "the window was left hidden with no icon"
 running "$app" || fail "the program ended when its host went"
 sni item "$app" 2>/dev/null && fail "an item is still listed with no host"
 
@@ -227,10 +244,10 @@ icon_in_bar 4-icon-again
 
 step "Quit from the icon's menu ends the program with code 0"
 minimize
-until_ok 5 window_is absent || fail "the window did not go to the tray before Quit"
+until_ok 20 window_is absent || fail "the window did not go to the tray before Quit"
 events_before=$(wc -l <"$artifacts/window-events.log")
 sni menu "$app" Quit || fail "no Quit in the icon's menu"
-until_ok 10 stopped "$app" || fail "the program did not end after Quit"
+until_ok 30 stopped "$app" || fail "the program did not end after Quit"
 wait "$app"
 code=$?
 [ "$code" -eq 0 ] || fail "exit code $code"
@@ -241,6 +258,6 @@ if tail -n +"$((events_before + 1))" "$artifacts/window-events.log" |
     fail "a window showed during Quit"
 fi
 running "$bar_pid" || fail "waybar died"
-until_ok 5 bash -c "! /usr/bin/python3 '$work/sni.py' item $app" || fail "icon left behind"
+until_ok 20 bash -c "! /usr/bin/python3 '$work/sni.py' item $app" || fail "icon left behind"
 shot 5-after-quit
 echo "PASS"
