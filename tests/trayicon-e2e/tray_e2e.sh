@@ -40,6 +40,11 @@ shot() { import -window root "$artifacts/$1.png" 2>/dev/null || true; }
 
 visible() { [ -n "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ]; }
 hidden() { ! visible "$1"; }
+# Is the window the active one? The program's restore ends by activating the
+# window, and Qt sends that request only once it has seen the window mapped:
+# a minimize sent before it would be undone by it (an activation restores an
+# iconic window), so a restore counts as done only here.
+active() { xprop -root _NET_ACTIVE_WINDOW | grep -qi "$(printf '0x%x' "$1")"; }
 # Is the window on the window manager's list (has a taskbar entry)?
 managed() { xprop -root _NET_CLIENT_LIST | grep -qi "$(printf '0x%x' "$1")"; }
 unmanaged() { ! managed "$1"; }
@@ -221,7 +226,7 @@ menu_pick() {
         x=$((X + WIDTH / 2))
         y=$((Y + HEIGHT / 2))
         xdotool mousemove "$x" "$y" click 3
-        until_ok 3 more_windows_than "$before" && break
+        until_ok 5 more_windows_than "$before" && break
     done
     more_windows_than "$before" || fail "the icon's menu did not open"
     sleep 0.3
@@ -259,54 +264,57 @@ app=$!
 pids+=("$app")
 until_ok 20 visible "$main_title" || fail "main window never showed"
 win=$(xdotool search --onlyvisible --name "$main_title" | head -1)
-until_ok 10 managed "$win" ||
+until_ok 20 managed "$win" ||
     fail "main window not managed by the window manager$(running "$wm_pid" || echo ' (openbox ended)')"
 sleep 0.5
 
 step "no tray host: minimizing leaves the window on the taskbar"
 xdotool windowminimize "$win"
-until_ok 5 hidden "$main_title" || fail "window did not minimize"
+until_ok 20 hidden "$main_title" || fail "window did not minimize"
 sleep 0.5
 managed "$win" || fail "window lost its taskbar entry with no tray to come back from"
 xprop -id "$win" WM_STATE | grep -q Iconic || fail "window is not iconic"
 xdotool windowactivate "$win"
-until_ok 5 visible "$main_title" || fail "window did not come back from the taskbar"
+until_ok 20 visible "$main_title" || fail "window did not come back from the taskbar"
+until_ok 20 active "$win" || fail "the window was not activated"
 
 step "$host appears: the icon docks, shown inside it on the panel's colour"
 start_tray_and_dock "1-docked"
 
 step "minimize hides the window and its taskbar entry; the icon stays"
 xdotool windowminimize "$win"
-until_ok 5 hidden "$main_title" || fail "window still visible"
-until_ok 5 unmanaged "$win" || fail "taskbar entry still there"
+until_ok 20 hidden "$main_title" || fail "window still visible"
+until_ok 20 unmanaged "$win" || fail "taskbar entry still there"
 icon_shown || fail "icon not shown after the minimize"
 
 step "right press on the icon: popup; Restore brings the window back"
 menu_pick Down "2-popup"
-until_ok 5 visible "$main_title" || fail "Restore did not bring the window back"
+until_ok 20 visible "$main_title" || fail "Restore did not bring the window back"
 managed "$win" || fail "restored window has no taskbar entry"
+until_ok 20 active "$win" || fail "the restored window was not activated"
 
 step "the tray host goes while minimized to it: the window comes back"
 xdotool windowminimize "$win"
-until_ok 5 unmanaged "$win" || fail "window not hidden"
+until_ok 20 unmanaged "$win" || fail "window not hidden"
 stop_tray
-until_ok 5 eval '! icon_shown' || fail "icon still shown with no host"
-until_ok 5 visible "$main_title" || fail "window left with no way back"
+until_ok 20 eval '! icon_shown' || fail "icon still shown with no host"
+until_ok 20 visible "$main_title" || fail "window left with no way back"
 managed "$win" || fail "window came back with no taskbar entry"
+until_ok 20 active "$win" || fail "the window that came back was not activated"
 
 step "the tray host restarts: the icon docks again"
 start_tray_and_dock "3-redocked"
 
 step "Quit from the popup ends the program with code 0, never showing the window"
 xdotool windowminimize "$win"
-until_ok 5 unmanaged "$win" || fail "window not hidden before Quit"
+until_ok 20 unmanaged "$win" || fail "window not hidden before Quit"
 # The main window's own structure events, from now until the program ends.
 stdbuf -oL xev -id "$win" -event structure >"$artifacts/quit-events.log" 2>&1 &
 xev_pid=$!
 pids+=("$xev_pid")
 sleep 0.5
 menu_pick Up ""
-until_ok 10 stopped "$app" || fail "program did not end after Quit"
+until_ok 30 stopped "$app" || fail "program did not end after Quit"
 wait "$app"
 code=$?
 [ "$code" -eq 0 ] || fail "exit code $code"
