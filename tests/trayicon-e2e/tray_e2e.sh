@@ -86,36 +86,7 @@ Plugin {
 RC
         ;;
     xfce4-panel)
-        local xml=$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml
-        mkdir -p "$xml"
-        cat >"$xml/xfce4-panel.xml" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<channel name="xfce4-panel" version="1.0">
-  <property name="configver" type="int" value="2"/>
-  <property name="panels" type="array">
-    <value type="int" value="1"/>
-    <property name="panel-1" type="empty">
-      <property name="position" type="string" value="p=6;x=0;y=0"/>
-      <property name="length" type="uint" value="100"/>
-      <property name="position-locked" type="bool" value="true"/>
-      <property name="size" type="uint" value="30"/>
-      <property name="background-style" type="uint" value="1"/>
-      <property name="background-rgba" type="array">
-        <value type="double" value="0.125490"/>
-        <value type="double" value="0.188235"/>
-        <value type="double" value="0.250980"/>
-        <value type="double" value="1.000000"/>
-      </property>
-      <property name="plugin-ids" type="array">
-        <value type="int" value="1"/>
-      </property>
-    </property>
-  </property>
-  <property name="plugins" type="empty">
-    <property name="plugin-1" type="string" value="systray"/>
-  </property>
-</channel>
-XML
+        xfce_panel_config
         # The panel keeps its settings in xfconfd, reached over a session
         # bus of its own (the program under test does not use it).
         local bus
@@ -229,25 +200,13 @@ menu_pick() {
     xdotool key "$1" Return
 }
 
-# A display of our own: Xvfb picks a free number and writes it to a file.
-fdfile=$work/display
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+start_xvfb "$work/display" -screen 0 800x600x24 || fail "Xvfb did not start"
 pids+=($!)
-until_ok 10 test -s "$fdfile" || fail "Xvfb did not start"
-export DISPLAY=":$(head -1 "$fdfile")"
 configure_host
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
-until_ok 10 xprop -root || fail "no X display"
-# openbox runs its startup command once it manages windows; waiting for that,
-# rather than for its root property, keeps the program's first window from
-# mapping before the window manager is ready for it on a slow machine.
-wm_ready=$work/wm-ready
-openbox --startup "touch $wm_ready" >"$artifacts/openbox.log" 2>&1 &
-wm_pid=$!
-pids+=("$wm_pid")
-until_ok 20 test -e "$wm_ready" || fail "openbox did not start"
-rm -f "$wm_ready"
+start_openbox "$work/wm-ready" "$artifacts/openbox.log" || fail "openbox did not start"
+wm_pid=$openbox_pid
 
 # In a sanitizer build: libxkbcommon-x11 strndup()s a keymap name that is not
 # zero-terminated, which is legal but trips ASan's strict string checks.
