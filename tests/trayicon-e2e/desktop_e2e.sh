@@ -32,13 +32,13 @@ if [ "${1:-}" != --session ]; then
         XDG_STATE_HOME="$work/home/.local/state" \
         ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
         LSAN_OPTIONS="${LSAN_OPTIONS:-}" \
-        dbus-run-session -- bash "$0" --session "$desktop" "$2" "$artifacts" "$work"
+        bash "$0" --session "$desktop" "$2" "$artifacts" "$work"
     code=$?
     rm -rf "$work"
     exit $code
 fi
 
-# --- inside the test's own D-Bus session ---
+# --- in the test's own environment ---
 desktop=$2
 program=$3
 artifacts=$4
@@ -59,9 +59,18 @@ cleanup() {
     local p
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
     for p in "${pids[@]}"; do wait "$p" 2>/dev/null; done
+    # What the buses started ends with them.
     [ -n "${system_bus_pid:-}" ] && kill "$system_bus_pid" 2>/dev/null
+    kill "$session_bus_pid" 2>/dev/null
 }
 trap cleanup EXIT
+# The session's bus, of our own rather than dbus-run-session's: the services
+# it starts (some outlive the test by their own timeouts) must not hold the
+# test's output open.
+bus=$(private_bus) || { echo "FAIL: no D-Bus session" >&2; exit 1; }
+export DBUS_SESSION_BUS_ADDRESS
+DBUS_SESSION_BUS_ADDRESS=$(head -1 <<<"$bus")
+session_bus_pid=$(tail -1 <<<"$bus")
 fail() {
     echo "FAIL: $*" >&2
     shot failure
@@ -144,6 +153,9 @@ check_round() {
 
 step "$desktop: start the display"
 display_start || fail "the display did not start"
+# Services the bus starts from now on (kglobalaccel, xfconfd) need the display.
+dbus-update-activation-environment DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_CURRENT_DESKTOP \
+    KDE_FULL_SESSION KDE_SESSION_VERSION QT_QUICK_BACKEND LIBGL_ALWAYS_SOFTWARE 2>/dev/null
 
 step "$desktop: the program starts before the tray"
 start_program before

@@ -1,7 +1,7 @@
 # Sourced by the tray end-to-end tests: waiting on a condition, and whether a
 # process runs.
 
-step() { echo "== $*"; }
+step() { echo "== [${SECONDS}s] $*"; }
 
 # until_ok <seconds> <command...>: polls the command until it succeeds.
 until_ok() {
