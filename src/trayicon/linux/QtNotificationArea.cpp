@@ -5,6 +5,7 @@
 
 #include "StatusNotifierWatch.h"
 #include "TrayActivation.h"
+#include "TrayPlacement.h"
 #include "XEmbedHost.h"
 
 #include <QApplication>
@@ -40,6 +41,11 @@ std::int64_t Now() {
     if (!clock.isValid()) clock.start();
     return clock.elapsed();
 }
+// Past this, a newly announced XEmbed tray is docked into although no
+// StatusNotifierWatcher came with it.
+constexpr int TrayGraceMs = 3000;
+// Past this, an item the watcher never listed gives way to an XEmbed tray.
+constexpr int ItemWaitMs = 10000;
 // Off the screen at once, for an icon whose deletion has to wait.
 void TakeOffScreen(TXEmbedIcon& Icon) {
     Icon.Withdraw();
@@ -77,17 +83,32 @@ TQtNotificationArea::TQtNotificationArea(TTrayApplicationLink Link, QObject* Par
     } else {
         FWatch->setParent(this);
     }
-    connect(FWatch, &TStatusNotifierWatch::Changed, this, &TQtNotificationArea::PlaceAll);
+    connect(FWatch, &TStatusNotifierWatch::Changed, this, [this] {
+        // A watcher that went takes its failure along: the next one is tried.
+        if (!FWatch->HostReady()) FSniGaveUp = false;
+        if (FWatch->ItemShown()) FItemWait.stop();
+        PlaceAll();
+    });
+    FTrayGrace.setSingleShot(true);
+    FTrayGrace.setInterval(TrayGraceMs);
+    connect(&FTrayGrace, &QTimer::timeout, this, &TQtNotificationArea::PlaceAll);
+    FItemWait.setSingleShot(true);
+    FItemWait.setInterval(ItemWaitMs);
+    connect(&FItemWait, &QTimer::timeout, this, [this] {
+        if (FWatch->ItemShown() || !FWatch->HostReady()) return;
+        FSniGaveUp = true;
+        PlaceAll();
+    });
 
     // XEmbed exists only on X11; under Wayland (or any other platform) the
     // StatusNotifierItem host is the only tray.
     if (QGuiApplication::platformName() == QLatin1String("xcb")) FHost = TXEmbedHost::Create(this);
     if (FHost) {
         connect(FHost, &TXEmbedHost::HostAppeared, this, [this] {
-            if (!XEmbedWanted()) return;
-            for (auto& [key, entry] : FEntries)
-                if (!entry->System) Dock(*entry);
-            AnnounceShown();
+            // A desktop starting brings its StatusNotifierWatcher moments
+            // after its XEmbed tray (GNOME on X11): give it that while.
+            FTrayGrace.start();
+            PlaceAll();
         });
         connect(FHost, &TXEmbedHost::HostLost, this, &TQtNotificationArea::OnHostLost);
     }
@@ -163,28 +184,32 @@ void TQtNotificationArea::Apply(TEntry& Entry) {
     }
 }
 
-// A StatusNotifierItem host wins over an XEmbed tray: where a desktop runs
-// both (KDE Plasma, whose XEmbed tray is a proxy into its StatusNotifierItem
-// one; GNOME with AppIndicator; Xfce's panel), it is the desktop's own
-// protocol, and the user gets the same icon, tip, menu and minimize to the
-// tray, drawn by the panel in its own style and size. XEmbed waits for the
-// first answer from the session bus, so that the icon does not dock and then
-// move.
-bool TQtNotificationArea::XEmbedWanted() const {
-    return FHost && FHost->HasHost() && FWatch->Settled() && !FWatch->HostReady();
+TTrayWatches TQtNotificationArea::Watches(const TEntry& Entry) const {
+    TTrayWatches w;
+    w.BusSettled = FWatch->Settled();
+    w.BusReachable = FWatch->BusReachable();
+    w.SniHost = FWatch->HostReady();
+    w.SniItemListed = FWatch->ItemShown();
+    w.SniGaveUp = FSniGaveUp;
+    w.XEmbedTray = FHost && FHost->HasHost();
+    w.XEmbedTrayNew = FTrayGrace.isActive();
+    w.DockedShown = Entry.Docked && Entry.Docked->Shown();
+    w.HiddenToTray = FHiddenToTray;
+    return w;
 }
 
 void TQtNotificationArea::Place(TEntry& Entry) {
-    if (FWatch->HostReady()) {
-        if (!Entry.System) MakeSystemIcon(Entry);
-        // A docked icon stays until the new one is seen, so a window hidden
-        // to the tray is not brought back by the move.
-        if (FWatch->ItemShown()) DiscardDocked(Entry);
-        return;
+    const TTrayPlacement where = PlaceTrayIcon(Watches(Entry));
+    if (!where.Sni) {
+        // The host went, or there never was one: a fresh icon for the next one.
+        DiscardSystem(Entry);
+    } else if (!Entry.System) {
+        MakeSystemIcon(Entry);
     }
-    // The host went, or there never was one: a fresh icon for the next one.
-    DiscardSystem(Entry);
-    if (XEmbedWanted() && !Entry.Docked) Dock(Entry);
+    if (!where.Docked)
+        DiscardDocked(Entry);
+    else if (!Entry.Docked || Entry.Docked->Tray() != FHost->Tray())
+        Dock(Entry); // none yet, or in a tray that has since given way to another
 }
 
 void TQtNotificationArea::PlaceAll() {
@@ -235,6 +260,7 @@ void TQtNotificationArea::MakeSystemIcon(TEntry& Entry) {
     Entry.System->show();
     // Hear of the new item as soon as the watcher lists it.
     FWatch->Refresh();
+    if (!FWatch->ItemShown()) FItemWait.start();
 }
 
 // The host gets its own menu holding the tray menu's entries: each icon's
@@ -296,6 +322,7 @@ void TQtNotificationArea::DiscardSystem(TEntry& Entry) {
 }
 
 void TQtNotificationArea::OnHostLost() {
+    FTrayGrace.stop();
     for (auto& [key, entry] : FEntries)
         DiscardDocked(*entry);
     AnnounceShown();

@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QTimer>
 
 #include <map>
 #include <memory>
@@ -31,6 +32,7 @@ class QSystemTrayIcon;
 namespace zorvik {
 
 class TStatusNotifierWatch;
+struct TTrayWatches;
 class TXEmbedHost;
 
 class TQtNotificationArea : public QObject, public TNotificationArea {
@@ -88,7 +90,7 @@ private:
     // XEmbed tray, else nowhere until one appears.
     void Place(TEntry& Entry);
     void PlaceAll();
-    bool XEmbedWanted() const;
+    TTrayWatches Watches(const TEntry& Entry) const;
     void MakeSystemIcon(TEntry& Entry);
     void MirrorTrayMenu(TEntry& Entry);
     void Dock(TEntry& Entry);
@@ -117,6 +119,11 @@ private:
     std::map<HWND, std::function<void(TMessage&)>> FWindows;
     HWND FNextWindow = 1;
     std::map<TKey, std::unique_ptr<TEntry>> FEntries;
+    // Running while an XEmbed tray is new: a StatusNotifierWatcher may follow.
+    QTimer FTrayGrace;
+    // Running while our item waits to be listed by the watcher.
+    QTimer FItemWait;
+    bool FSniGaveUp = false;
     // The taskbar window hidden by SW_HIDE: shown again when the icon leaves
     // the tray.
     bool FHiddenToTray = false;

@@ -62,7 +62,10 @@ void TStatusNotifierWatch::Watch() {
     // The thread has connected (or failed to): this no longer waits.
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        SetState(true, false, false);
+        FBusFailed = true;
+        FSettled = true;
+        FHostReady = FItemShown = false;
+        emit Changed();
         return;
     }
     FBus = std::make_unique<QDBusConnection>(bus);

@@ -42,6 +42,8 @@ public:
     bool HostReady() const { return FHostReady; }
     // An item of this process is registered with the watcher.
     bool ItemShown() const { return FItemShown; }
+    // A session bus is connected, or may yet be.
+    bool BusReachable() const { return !FBusFailed; }
 
 public slots:
     // Reads the watcher's state again.
@@ -72,6 +74,7 @@ private:
     QThread* FConnecting = nullptr;
     std::uint64_t FGeneration = 0;
     bool FSettled = false;
+    bool FBusFailed = false;
     bool FHostReady = false;
     bool FItemShown = false;
 };

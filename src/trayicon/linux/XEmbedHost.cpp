@@ -177,6 +177,7 @@ std::unique_ptr<TXEmbedIcon> TXEmbedHost::Dock(const QIcon& Icon, const QString&
     std::unique_ptr<TXEmbedIcon> icon(new TXEmbedIcon(this, FArgbVisual, FArgbDepth));
     icon->FIcon = Icon;
     icon->FTip = Tip;
+    icon->FTray = FManager;
     icon->SetName();
     FIcons[icon->FWindow] = icon.get();
     // Version 0, mapped: the host maps the window once it has embedded it.

@@ -46,6 +46,8 @@ public:
     ~TXEmbedIcon() override;
 
     std::uint32_t Window() const { return FWindow; }
+    // The tray window it was docked into.
+    std::uint32_t Tray() const { return FTray; }
     void SetIcon(const QIcon& Icon);
     void SetTip(const QString& Tip);
     // Asks the X server now, not from the last event seen.
@@ -71,6 +73,7 @@ private:
     QPointer<TXEmbedHost> FHost;
     xcb_connection_t* FConnection;
     std::uint32_t FWindow = 0;
+    std::uint32_t FTray = 0;
     std::uint32_t FColormap = 0;
     std::uint32_t FGc = 0;
     std::uint8_t FDepth = 0;
@@ -92,6 +95,8 @@ public:
     ~TXEmbedHost() override;
 
     bool HasHost() const { return FManager != 0; }
+    // The tray's window (the selection owner), or 0.
+    std::uint32_t Tray() const { return FManager; }
     // A new icon window, asked to dock into the current host; null without one.
     std::unique_ptr<TXEmbedIcon> Dock(const QIcon& Icon, const QString& Tip);
 
