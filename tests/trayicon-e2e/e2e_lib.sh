@@ -46,13 +46,15 @@ xembed_docked() {
 # A D-Bus daemon of the test's own, empty: prints its address and pid.
 private_bus() { dbus-daemon --session --fork --print-address=1 --print-pid=1; }
 
-# The main window on X11: "shown" (viewable), "minimized" (iconic: on the
-# taskbar) or "absent" (withdrawn, as when hidden to the tray).
+# The main window on X11: "minimized" (iconic: on the taskbar), "shown"
+# (viewable) or "absent" (withdrawn, as when hidden to the tray). A
+# compositing window manager (mutter) keeps a minimized window mapped, for its
+# previews: the window's WM_STATE tells.
 x_window_state() {
     local w
     for w in $(xdotool search --name "${1:-^Conversion\$}" 2>/dev/null); do
-        xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsViewable' && { echo shown; return; }
         xprop -id "$w" WM_STATE 2>/dev/null | grep -q Iconic && { echo minimized; return; }
+        xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsViewable' && { echo shown; return; }
     done
     echo absent
 }
