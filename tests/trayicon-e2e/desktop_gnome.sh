@@ -83,7 +83,17 @@ else
     # the window learns of: the user's way is the minimize button of the
     # window's own title bar (Qt's, 30 pixels high: close, maximize,
     # minimize from the right), clicked with the shell's own pointer.
-    minimize() { gnome click Conversion -64 15; }
+    # A click the window has not taken (it stays shown, neither hidden nor
+    # minimized) is clicked again, as a user would: now and then the first
+    # one after the pointer comes over the window does nothing.
+    minimize() {
+        local try
+        for try in 1 2 3; do
+            gnome click Conversion -64 15
+            until_ok 3 eval '! window_is shown' && return 0
+            echo "the title bar's minimize took no effect; clicking again"
+        done
+    }
     window_state() { gnome window Conversion; }
     maps_begin() { maps_before=$(gnome created); }
     maps_since() { echo $(($(gnome created) - maps_before)); }

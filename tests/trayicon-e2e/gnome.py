@@ -17,6 +17,7 @@
 """
 import json
 import sys
+import time
 
 SHELL = "org.gnome.Shell"
 
@@ -113,6 +114,12 @@ def click(title, dx, dy):
     evaluate(prepare, conn)
     now = "imports.gi.GLib.get_monotonic_time()"
     evaluate("global.__zorvikPointer.notify_absolute_motion(%s, %d, %d)" % (now, x, y), conn)
+    # The press must find the pointer over the button, where the window has
+    # seen it come in.
+    for _ in range(50):
+        if evaluate("global.get_pointer().slice(0, 2)", conn) == [x, y]:
+            break
+        time.sleep(0.1)
     for state in ("PRESSED", "RELEASED"):
         evaluate("""global.__zorvikPointer.notify_button(%s, imports.gi.Clutter.BUTTON_PRIMARY,
                     imports.gi.Clutter.ButtonState.%s)""" % (now, state), conn)
