@@ -122,7 +122,8 @@ start_program() {
 check_round() {
     local order=$1 why
     step "$order: the icon is registered and drawn"
-    until_ok 30 items_of_ours_are 1 || fail "no icon of ours registered with the watcher"
+    until_ok 30 items_of_ours_are 1 ||
+        fail "no icon of ours registered with the watcher ($(one_icon))"
     until_ok 30 icon_drawn "$order-1-icon" || fail "the icon is not drawn"
     why=$(one_icon) || fail "not exactly one icon of ours: $why"
 

@@ -30,10 +30,12 @@ JS
         gsettings set org.gnome.shell enabled-extensions "['$unsafe']"
 }
 shell_answers() { gnome eval true; }
-# The shell starts in its overview, where a click picks a window rather than
-# reaching it.
+# The shell opens its overview once it has started up, where a click picks a
+# window rather than reaching it: close it after that.
 overview_closed() {
-    gnome eval '(() => { const o = imports.ui.main.overview; o.hide();
+    gnome eval '(() => { const main = imports.ui.main, o = main.overview;
+        if (main.layoutManager._startingUp) return false;
+        o.hide();
         return !o.visible && !o.animationInProgress; })()'
 }
 enable_appindicator() {
