@@ -2,12 +2,14 @@
 # of our own on a free display (Xvfb picks it and reports it through
 # -displayfd), exports DISPLAY for it, and stops it when the script exits.
 # No window manager: top-level windows map as soon as the program asks.
+# ZORVIK_XVFB_SCREEN sets the screen (default 1024x768x24; a 16-bit display
+# is 1024x768x16).
 
 start_xvfb() {
   local fifo
   fifo=$(mktemp -u)
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${ZORVIK_XVFB_SCREEN:-1024x768x24}" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   xvfb_pid=$!
   local number=""
   read -r -t 20 number <"$fifo" || true

@@ -3,12 +3,11 @@
 // activations become the mouse messages the component expects, the icon
 // follows its host as it comes and goes, and a window hidden to the tray is
 // never left there without an icon.
+#include "ClickSequence.h"
 #include "QtNotificationArea.h"
 #include "StatusNotifierWatch.h"
-#include "TrayActivation.h"
 #include "TrayIcon.h"
 #include "TrayPlacement.h"
-#include "XEmbedHost.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -82,15 +81,16 @@ struct QtArea : ::testing::Test {
 
 } // namespace
 
-// Messages by number, as the component reads them.
-TEST(TrayActivation, ClicksAndDoubleClicksAsTheSystemReportsThem) {
-    using A = TActivation;
+// Clicks a StatusNotifierItem host reports whole, in messages by number, as
+// the component reads them.
+TEST(ClickSequence, ClicksAndDoubleClicksAsTheSystemReportsThem) {
+    enum class A { Primary, Double, Context, Secondary };
     struct Case {
         const char* name;
         std::vector<std::pair<A, std::int64_t>> activations; // at milliseconds
         std::vector<std::uint32_t> messages;
     };
-    constexpr std::int64_t interval = 500;
+    constexpr std::uint32_t interval = 500;
     const Case cases[] = {
         {"a click is a press and a release", {{A::Primary, 0}}, {513, 514}},
         {"a second click within the interval is the double click, with its release",
@@ -117,11 +117,17 @@ TEST(TrayActivation, ClicksAndDoubleClicksAsTheSystemReportsThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TActivationTranslator translator;
+        TClickSequence clicks;
         std::vector<std::uint32_t> messages;
-        for (auto [what, at] : c.activations)
-            for (std::uint32_t m : translator.Translate(what, at, interval))
+        for (auto [what, at] : c.activations) {
+            const auto time = static_cast<std::uint32_t>(at);
+            const TMouseButton button = what == A::Context     ? TMouseButton::mbRight
+                                        : what == A::Secondary ? TMouseButton::mbMiddle
+                                                               : TMouseButton::mbLeft;
+            for (std::uint32_t m : what == A::Double ? clicks.DoubleClick(button, time)
+                                                     : clicks.Click(button, time, interval))
                 messages.push_back(m);
+        }
         EXPECT_EQ(messages, c.messages);
     }
 }
@@ -328,7 +334,7 @@ TEST_F(QtArea, ComponentGoneUnbindsTheApplication) {
 // X button presses as the docked icon reports them: a second press of the
 // same button within the interval is the double click, and a third press
 // starts over, so a double click reads down, up, double click, up.
-TEST(XButtonMessages, DoubleClicksWithinTheInterval) {
+TEST(ClickSequence, XPressesDoubleClickWithinTheInterval) {
     struct Press {
         std::uint8_t Button;
         std::uint32_t Time;
@@ -349,14 +355,23 @@ TEST(XButtonMessages, DoubleClicksWithinTheInterval) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        TXButtonMessages buttons;
-        for (const Press& p : c.Presses)
-            EXPECT_EQ(buttons.Press(p.Button, p.Time, 400), p.Message);
+        TClickSequence clicks;
+        for (const Press& p : c.Presses) {
+            TMouseButton button{};
+            const std::uint32_t message = TClickSequence::FromXButton(p.Button, button)
+                                              ? clicks.Press(button, p.Time, 400)
+                                              : 0;
+            EXPECT_EQ(message, p.Message);
+        }
     }
-    EXPECT_EQ(TXButtonMessages::Release(1), WM_LBUTTONUP);
-    EXPECT_EQ(TXButtonMessages::Release(2), WM_MBUTTONUP);
-    EXPECT_EQ(TXButtonMessages::Release(3), WM_RBUTTONUP);
-    EXPECT_EQ(TXButtonMessages::Release(5), 0u);
+    const auto release = [](std::uint8_t x) {
+        TMouseButton button{};
+        return TClickSequence::FromXButton(x, button) ? TClickSequence::Release(button) : 0u;
+    };
+    EXPECT_EQ(release(1), WM_LBUTTONUP);
+    EXPECT_EQ(release(2), WM_MBUTTONUP);
+    EXPECT_EQ(release(3), WM_RBUTTONUP);
+    EXPECT_EQ(release(5), 0u);
 }
 
 int main(int argc, char** argv) {
