@@ -93,6 +93,7 @@ background() {
 #   window_state    "shown", "minimized" (to the taskbar) or "absent"
 #   minimize        the desktop's own minimize of the main window
 #   maps_begin, maps_since   how many times the main window was shown since
+# shellcheck source=desktop_gnome.sh disable=SC1091
 case "$desktop" in
 gnome-x11 | gnome-wayland) source "$here/desktop_gnome.sh" ;;
 plasma) source "$here/desktop_plasma.sh" ;;

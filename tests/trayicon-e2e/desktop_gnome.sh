@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154 # here, desktop, work, artifacts, pids: desktop_e2e.sh
 # Sourced by desktop_e2e.sh: GNOME Shell 43 with the AppIndicator extension,
 # on X11 (gnome-shell --x11 on Xvfb) or on headless Wayland, as root. The
 # shell is read and driven through its Eval, in unsafe mode given by a tiny
@@ -13,6 +14,7 @@ gnome_prepare() {
     bus=$(private_bus) || return 1
     export DBUS_SYSTEM_BUS_ADDRESS
     DBUS_SYSTEM_BUS_ADDRESS=$(head -1 <<<"$bus")
+    # shellcheck disable=SC2034 # ended by desktop_e2e.sh's cleanup
     system_bus_pid=$(tail -1 <<<"$bus")
     local ext=$XDG_DATA_HOME/gnome-shell/extensions/$unsafe
     mkdir -p "$ext"
@@ -89,8 +91,7 @@ else
     # minimized) is clicked again, as a user would: now and then the first
     # one after the pointer comes over the window does nothing.
     minimize() {
-        local try
-        for try in 1 2 3; do
+        for _ in 1 2 3; do
             gnome click Conversion -64 15
             until_ok 3 eval '! window_is shown' && return 0
             echo "the title bar's minimize took no effect; clicking again"

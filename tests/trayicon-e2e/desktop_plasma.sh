@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154 # here, desktop, work, artifacts, pids: desktop_e2e.sh
 # Sourced by desktop_e2e.sh: Plasma 5.27 on Xvfb beside openbox: kded5 owns
 # the StatusNotifierItem watcher, plasmashell's tray is the host, and
 # xembedsniproxy turns XEmbed icons into items (as a Plasma session starts

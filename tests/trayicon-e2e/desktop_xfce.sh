@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154 # here, desktop, work, artifacts, pids: desktop_e2e.sh
 # Sourced by desktop_e2e.sh: Xfce's panel on the program's own session bus,
 # where its tray owns the StatusNotifierItem watcher (so the program takes
 # that way, as on a real Xfce session), beside openbox on Xvfb.

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the tray end-to-end tests: waiting on a condition, and whether a
 # process runs.
 
@@ -26,7 +27,8 @@ start_xvfb() {
     shift
     Xvfb -displayfd 3 -nolisten tcp "$@" 3>"$fdfile" >/dev/null 2>&1 &
     until_ok 20 test -s "$fdfile" || return 1
-    export DISPLAY=":$(head -1 "$fdfile")"
+    DISPLAY=":$(head -1 "$fdfile")"
+    export DISPLAY
     until_ok 10 xprop -root
 }
 
@@ -125,6 +127,8 @@ xfce_panel_config() {
 XML
 }
 
+# x_shot NAME: the whole screen as NAME.png in the test's $artifacts.
+# shellcheck disable=SC2154
 x_shot() { import -window root "$artifacts/$1.png" 2>/dev/null; }
 # panel_icon_box <screenshot> <panel colour> <panel height>: an icon drawn on a
 # panel at the screen's top, plain but for the tray: what differs from the
