@@ -29,6 +29,7 @@ function disable() {}
 JS
     gsettings set org.gnome.shell disable-user-extensions false &&
         gsettings set org.gnome.shell welcome-dialog-last-shown-version '99.0' &&
+        gsettings set org.gnome.desktop.notifications show-banners false &&
         gsettings set org.gnome.shell enabled-extensions "['$unsafe']"
 }
 shell_answers() { gnome eval true; }
