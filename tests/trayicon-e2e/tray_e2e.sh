@@ -7,12 +7,16 @@
 # and coming back; minimizing with no tray host; and Quit never maps the main
 # window again.
 # Usage: tray_e2e.sh <host> <zorvik executable> <folder for screenshots>
-# where host is trayer, tint2, lxpanel or xfce4-panel.
+# where host is trayer, tint2, tint2-autohide (a panel that hides itself by
+# unmapping its windows until the pointer reaches the screen's top edge),
+# lxpanel or xfce4-panel.
 set -uo pipefail
 # step, until_ok, running, stopped
 source "$(dirname "$0")/e2e_lib.sh"
 
 host=$1
+# The host's program (and WM_CLASS): tint2-autohide is tint2.
+host_program=${host%-autohide}
 program=$2
 artifacts=$3
 mkdir -p "$artifacts"
@@ -50,7 +54,7 @@ configure_host() {
     export XDG_CONFIG_HOME=$work/config HOME=$work
     case "$host" in
     trayer) ;;
-    tint2)
+    tint2 | tint2-autohide)
         cat >"$work/tint2rc" <<'RC'
 rounded = 0
 border_width = 0
@@ -64,6 +68,13 @@ systray_padding = 2 2 4
 systray_background_id = 0
 systray_icon_size = 22
 systray_icon_asb = 100 0 0
+RC
+        [ "$host" = tint2-autohide ] && cat >>"$work/tint2rc" <<'RC'
+autohide = 1
+autohide_show_timeout = 0
+autohide_hide_timeout = 0.3
+autohide_height = 2
+strut_policy = minimum
 RC
         ;;
     lxpanel)
@@ -105,7 +116,7 @@ start_tray() {
         trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
             --transparent true --alpha 0 --tint 0x203040 >"$artifacts/host.log" 2>&1 &
         ;;
-    tint2) tint2 -c "$work/tint2rc" >"$artifacts/host.log" 2>&1 & ;;
+    tint2 | tint2-autohide) tint2 -c "$work/tint2rc" >"$artifacts/host.log" 2>&1 & ;;
     lxpanel) lxpanel --profile zorvik >"$artifacts/host.log" 2>&1 & ;;
     xfce4-panel)
         DBUS_SESSION_BUS_ADDRESS=$panel_bus xfce4-panel >"$artifacts/host.log" 2>&1 &
@@ -129,7 +140,7 @@ host_window_of() {
     local w=$1 root
     root=$(root_id)
     while w=$(parent_of "$w") && [ -n "$w" ] && [ "$w" != "$root" ]; do
-        xprop -id "$w" WM_CLASS 2>/dev/null | grep -qi "\"$host\"" && { echo "$w"; return 0; }
+        xprop -id "$w" WM_CLASS 2>/dev/null | grep -qi "\"$host_program\"" && { echo "$w"; return 0; }
     done
     return 1
 }
@@ -165,8 +176,12 @@ check_corners() { # <screenshot>
 }
 # Starts a tray host, waits for the icon to show in it, checks it and keeps a
 # screenshot.
+# An autohiding panel shows itself while the pointer is at the screen's top
+# edge; the others are always there.
+reveal_panel() { [ "$host" = tint2-autohide ] && xdotool mousemove 400 0; }
 start_tray_and_dock() {
     start_tray
+    reveal_panel
     until_ok 20 icon_shown || fail "icon not shown inside $host"
     sleep 0.5
     shot "$1"
@@ -186,6 +201,7 @@ more_windows_than() { [ "$(shown_windows)" -gt "$1" ]; }
 menu_pick() {
     local icon x y before try
     before=$(shown_windows)
+    reveal_panel
     for try in 1 2 3; do
         icon=$(xdotool search --onlyvisible --name "$icon_title" | head -1)
         eval "$(xdotool getwindowgeometry --shell "$icon")"
@@ -244,6 +260,21 @@ step "right press on the icon: popup; Restore brings the window back"
 menu_pick Down "2-popup"
 until_ok 5 visible "$main_title" || fail "Restore did not bring the window back"
 managed "$win" || fail "restored window has no taskbar entry"
+
+if [ "$host" = tint2-autohide ]; then
+    step "the panel hides itself: minimize still hides to the icon, which comes back with the panel"
+    xdotool mousemove 400 300
+    until_ok 10 eval '! icon_shown' || fail "the panel did not hide"
+    xdotool windowminimize "$win"
+    until_ok 5 unmanaged "$win" || fail "window not hidden to the hidden panel's icon"
+    sleep 1
+    unmanaged "$win" || fail "the window came back while the panel was hidden"
+    shot "2b-panel-hidden"
+    reveal_panel
+    until_ok 5 icon_shown || fail "the icon did not come back with the panel"
+    menu_pick Down ""
+    until_ok 5 visible "$main_title" || fail "Restore did not bring the window back"
+fi
 
 step "the tray host goes while minimized to it: the window comes back"
 xdotool windowminimize "$win"

@@ -189,6 +189,10 @@ TEST(StatusNotifierWatch, FindsOurItemInEveryForm) {
     ForeignOwner ours(Own(1));
     ForeignOwner other("org.kde.StatusNotifierItem-1-1");
     ASSERT_FALSE(ours.Unique().isEmpty());
+    // Qt 6.4 as Debian ships it: the icon's own connection, named after it,
+    // registered by its unique name and owning no well-known name.
+    const QDBusConnection icon = QDBusConnection::connectToBus(QDBusConnection::SessionBus, Own(2));
+    ASSERT_TRUE(icon.isConnected());
     Watch watch;
     watch.Start();
     ASSERT_TRUE(WaitFor([&] { return watch.Answers > 0; }));
@@ -203,6 +207,8 @@ TEST(StatusNotifierWatch, FindsOurItemInEveryForm) {
         {"KDE", {Own(1) + "/StatusNotifierItem"}, true},
         {"name alone", {Own(1)}, true},
         {"unique name and path", {ours.Unique() + "/StatusNotifierItem"}, true},
+        {"Qt 6.4's icon connection, waybar", {icon.baseService() + "/StatusNotifierItem"}, true},
+        {"Qt 6.4's icon connection, GNOME", {icon.baseService() + "@/StatusNotifierItem"}, true},
         {"only others' items",
          {other.Unique() + "@/StatusNotifierItem",
           "org.kde.StatusNotifierItem-1-1/StatusNotifierItem"},
@@ -216,6 +222,7 @@ TEST(StatusNotifierWatch, FindsOurItemInEveryForm) {
         EXPECT_TRUE(watch.HostReady());
         EXPECT_EQ(watch.ItemShown(), c.Ours);
     }
+    QDBusConnection::disconnectFromBus(Own(2));
 }
 
 // A watcher that answers late or with an error says nothing about the host:

@@ -204,6 +204,7 @@ void TQtNotificationArea::PlaceAll() {
 }
 
 void TQtNotificationArea::MakeSystemIcon(TEntry& Entry) {
+    FWatch->NoteIconMade();
     Entry.System = std::make_unique<TStatusNotifierIcon>(TQtIconImage::FromHandle(Entry.Data.hIcon),
                                                          Entry.Tip(), this);
     const TKey key{Entry.Data.hWnd, Entry.Data.uID};

@@ -6,9 +6,12 @@
 //   KDE's kded, Xfce, waybar         "org.kde.StatusNotifierItem-4711-1/StatusNotifierItem"
 //                                    ":1.25/StatusNotifierItem"
 //   older watchers                   "org.kde.StatusNotifierItem-4711-1" (the name alone)
-// Qt's tray icon registers on a connection of its own under the well-known
-// name "org.kde.StatusNotifierItem-<applicationPid>-<n>", so an item is ours
-// when it is listed under such a name, or under the unique name that owns one.
+// Qt's tray icon registers on a connection of its own named
+// "org.kde.StatusNotifierItem-<applicationPid>-<n>": older Qt owns that name
+// on the bus and registers it, Qt 6.4 as Debian 12 ships it registers the
+// connection's unique name instead. So an item is ours when it is listed
+// under such a name, under the unique name that owns one, or under the unique
+// name of one of our own icon connections.
 // The process id in the name is the one the program sees itself, so this
 // holds behind a D-Bus proxy or in a PID namespace, where the bus reports
 // another process id for the connection.

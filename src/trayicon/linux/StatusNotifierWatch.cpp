@@ -137,11 +137,29 @@ void TStatusNotifierWatch::FindOwnItem(std::uint64_t Generation, const QStringLi
         items.push_back(item.toStdString());
     // Listed under our well-known names: no more questions needed.
     if (!ListsUniqueNames(items)) return Conclude(Generation, Items, {});
+    // Qt 6.4 as Debian ships it registers each icon by the unique name of a
+    // connection of its own, named after the icon; those are ours to read.
+    const QStringList connections = OwnIconConnections();
+    if (ListsOwn(Items, connections)) return Conclude(Generation, Items, connections);
     FindOwnNames(Generation, Items);
 }
 
-// GNOME lists items by the unique name of their connection: learn which unique
-// names own our well-known ones.
+QStringList TStatusNotifierWatch::OwnIconConnections() const {
+    // Qt numbers its tray icons from 1 in the order they are made, and each
+    // one's connection goes with it: look a little past the icons made here.
+    QStringList names;
+    const QString prefix =
+        QString::fromStdString(OwnItemNamePrefix(QCoreApplication::applicationPid()));
+    for (int n = 1; n <= FIconsMade + 8; ++n) {
+        const QDBusConnection connection(prefix + QString::number(n));
+        if (connection.isConnected()) names << connection.baseService();
+    }
+    return names;
+}
+
+// Older Qt registers each icon under a well-known name and hands the watcher
+// that name, which GNOME lists by the unique name that owns it: learn which
+// unique names own our well-known ones.
 void TStatusNotifierWatch::FindOwnNames(std::uint64_t Generation, const QStringList& Items) {
     const QString prefix =
         QString::fromStdString(OwnItemNamePrefix(QCoreApplication::applicationPid()));

@@ -45,6 +45,10 @@ public:
     // A session bus is connected, or may yet be.
     bool BusReachable() const { return !FBusFailed; }
 
+    // One more of our icons was made (Qt names each icon's connection by its
+    // number): told before the watcher is asked about it.
+    void NoteIconMade() { ++FIconsMade; }
+
 public slots:
     // Reads the watcher's state again.
     void Refresh();
@@ -68,6 +72,7 @@ private:
     // An error answer: changes the state only when it says the watcher is gone.
     void Failed(std::uint64_t Generation, const QString& ErrorName);
     void KeepItemState();
+    QStringList OwnIconConnections() const;
     static bool ListsOwn(const QStringList& Items, const QStringList& OwnNames);
 
     std::unique_ptr<QDBusConnection> FBus;
@@ -75,6 +80,7 @@ private:
     std::uint64_t FGeneration = 0;
     bool FSettled = false;
     bool FBusFailed = false;
+    int FIconsMade = 0;
     bool FHostReady = false;
     bool FItemShown = false;
 };
