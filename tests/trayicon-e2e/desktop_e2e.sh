@@ -116,7 +116,8 @@ one_icon() {
 start_program() {
     background "program-$1.log" "$program"
     app=$!
-    until_ok 30 window_is shown || fail "the main window never showed"
+    until_ok 30 window_is shown || fail "the main window never showed$(
+        [ -n "${DISPLAY:-}" ] && ! xprop -root >/dev/null 2>&1 && echo " (the X display is gone)")"
 }
 
 # The round of checks, once the program and the tray both run.
