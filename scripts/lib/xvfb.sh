@@ -2,21 +2,32 @@
 # of our own on a free display (Xvfb picks it and reports it through
 # -displayfd), exports DISPLAY for it, and stops it when the script exits.
 # No window manager: top-level windows map as soon as the program asks.
+# ZORVIK_XVFB_SCREEN sets the screen (default 1024x768x24; a 16-bit display
+# is 1024x768x16).
 
-start_xvfb() {
+# Starts an X server command on a display it picks itself; sets x_pid and
+# x_number (the display's number), false when it did not start in 20 s.
+start_x_server() {
   local fifo
   fifo=$(mktemp -u)
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  local number=""
-  read -r -t 20 number <"$fifo" || true
+  "$@" -displayfd 3 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  x_pid=$!
+  x_number=""
+  read -r -t 20 x_number <"$fifo" || true
   rm -f "$fifo"
-  if [ -z "$number" ]; then
+  [ -n "$x_number" ]
+}
+
+start_xvfb() {
+  local started=0
+  start_x_server Xvfb -screen 0 "${ZORVIK_XVFB_SCREEN:-1024x768x24}" || started=$?
+  xvfb_pid=$x_pid
+  if [ "$started" != 0 ]; then
     echo "Xvfb did not start" >&2
     return 1
   fi
-  export DISPLAY=:$number
+  export DISPLAY=:$x_number
   unset WAYLAND_DISPLAY
   export QT_QPA_PLATFORM=xcb
 }

@@ -69,8 +69,11 @@ QString TApplication::Title() const {
 }
 
 QIcon TApplication::Icon() const {
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
+    // The drawing itself, so that any size a panel asks for (a tray slot of
+    // 22 or 30 pixels) is rendered sharp at that size, with the hand-made
+    // images where one has exactly the size asked for.
+    QIcon icon(QStringLiteral(":/zorvik/zorvik.svg"));
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/zorvik/zorvik-%1.png").arg(size), QSize(size, size));
     return icon;
 }

@@ -4,6 +4,8 @@ as a host would; and reads sway's window tree.
 
   sni.py host                 exit 0 when a watcher runs with a host registered
   sni.py item PID             prints the bus name and path of PID's registered item
+  sni.py count PID            prints how many items PID has registered (all
+                              items for PID 0)
   sni.py menu PID LABEL       clicks the entry LABEL of the item's D-Bus menu
   sni.py activate PID         calls the item's Activate, as a left click does
   sni.py window TITLE < tree  prints "shown", "hidden" or "absent" for a window
@@ -49,18 +51,33 @@ def host():
                      "IsStatusNotifierHostRegistered") else 1
 
 
-def item(pid):
+def split_item(entry):
+    """A watcher lists an item as its bus name, "name/path" (KDE's, waybar's)
+    or "name@/path" (GNOME's AppIndicator extension)."""
+    name, at, path = entry.partition("@/")
+    if at:
+        return name, "/" + path
+    name, _, path = entry.partition("/")
+    return name, "/" + path if path else "/StatusNotifierItem"
+
+
+def items_of(pid):
     from gi.repository import GLib
     conn = bus()
-    items = prop(conn, WATCHER, "/StatusNotifierWatcher", WATCHER, "RegisteredStatusNotifierItems")
-    for entry in items:
-        name, _, path = entry.partition("/")
-        path = "/" + path if path else "/StatusNotifierItem"
+    found = []
+    for entry in prop(conn, WATCHER, "/StatusNotifierWatcher", WATCHER,
+                      "RegisteredStatusNotifierItems"):
+        name, path = split_item(entry)
         owner = call(conn, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                      "GetConnectionUnixProcessID", GLib.Variant("(s)", (name,)), "(u)")[0]
-        if owner == pid:
-            return conn, name, path
-    return conn, None, None
+        if pid in (0, owner):
+            found.append((name, path))
+    return conn, found
+
+
+def item(pid):
+    conn, found = items_of(pid)
+    return (conn, *found[0]) if found else (conn, None, None)
 
 
 def menu_click(pid, label):
@@ -145,6 +162,9 @@ def main(argv):
         if not name:
             return 1
         print(name, path)
+        return 0
+    if command == "count":
+        print(len(items_of(int(argv[2]))[1]))
         return 0
     if command == "menu":
         return menu_click(int(argv[2]), argv[3])

@@ -7,12 +7,16 @@
 # and coming back; minimizing with no tray host; and Quit never maps the main
 # window again.
 # Usage: tray_e2e.sh <host> <zorvik executable> <folder for screenshots>
-# where host is trayer, tint2, lxpanel or xfce4-panel.
+# where host is trayer, tint2, tint2-autohide (a panel that hides itself by
+# unmapping its windows until the pointer reaches the screen's top edge),
+# lxpanel or xfce4-panel.
 set -uo pipefail
 # step, until_ok, running, stopped
 source "$(dirname "$0")/e2e_lib.sh"
 
 host=$1
+# The host's program (and WM_CLASS): tint2-autohide is tint2.
+host_program=${host%-autohide}
 program=$2
 artifacts=$3
 mkdir -p "$artifacts"
@@ -55,7 +59,7 @@ configure_host() {
     export XDG_CONFIG_HOME=$work/config HOME=$work
     case "$host" in
     trayer) ;;
-    tint2)
+    tint2 | tint2-autohide)
         cat >"$work/tint2rc" <<'RC'
 rounded = 0
 border_width = 0
@@ -69,6 +73,13 @@ systray_padding = 2 2 4
 systray_background_id = 0
 systray_icon_size = 22
 systray_icon_asb = 100 0 0
+RC
+        [ "$host" = tint2-autohide ] && cat >>"$work/tint2rc" <<'RC'
+autohide = 1
+autohide_show_timeout = 0
+autohide_hide_timeout = 0.3
+autohide_height = 2
+strut_policy = minimum
 RC
         ;;
     lxpanel)
@@ -91,36 +102,7 @@ Plugin {
 RC
         ;;
     xfce4-panel)
-        local xml=$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml
-        mkdir -p "$xml"
-        cat >"$xml/xfce4-panel.xml" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<channel name="xfce4-panel" version="1.0">
-  <property name="configver" type="int" value="2"/>
-  <property name="panels" type="array">
-    <value type="int" value="1"/>
-    <property name="panel-1" type="empty">
-      <property name="position" type="string" value="p=6;x=0;y=0"/>
-      <property name="length" type="uint" value="100"/>
-      <property name="position-locked" type="bool" value="true"/>
-      <property name="size" type="uint" value="30"/>
-      <property name="background-style" type="uint" value="1"/>
-      <property name="background-rgba" type="array">
-        <value type="double" value="0.125490"/>
-        <value type="double" value="0.188235"/>
-        <value type="double" value="0.250980"/>
-        <value type="double" value="1.000000"/>
-      </property>
-      <property name="plugin-ids" type="array">
-        <value type="int" value="1"/>
-      </property>
-    </property>
-  </property>
-  <property name="plugins" type="empty">
-    <property name="plugin-1" type="string" value="systray"/>
-  </property>
-</channel>
-XML
+        xfce_panel_config
         # The panel keeps its settings in xfconfd, reached over a session
         # bus of its own (the program under test does not use it).
         local bus
@@ -139,7 +121,7 @@ start_tray() {
         trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
             --transparent true --alpha 0 --tint 0x203040 >"$artifacts/host.log" 2>&1 &
         ;;
-    tint2) tint2 -c "$work/tint2rc" >"$artifacts/host.log" 2>&1 & ;;
+    tint2 | tint2-autohide) tint2 -c "$work/tint2rc" >"$artifacts/host.log" 2>&1 & ;;
     lxpanel) lxpanel --profile zorvik >"$artifacts/host.log" 2>&1 & ;;
     xfce4-panel)
         DBUS_SESSION_BUS_ADDRESS=$panel_bus xfce4-panel >"$artifacts/host.log" 2>&1 &
@@ -163,7 +145,7 @@ host_window_of() {
     local w=$1 root
     root=$(root_id)
     while w=$(parent_of "$w") && [ -n "$w" ] && [ "$w" != "$root" ]; do
-        xprop -id "$w" WM_CLASS 2>/dev/null | grep -qi "\"$host\"" && { echo "$w"; return 0; }
+        xprop -id "$w" WM_CLASS 2>/dev/null | grep -qi "\"$host_program\"" && { echo "$w"; return 0; }
     done
     return 1
 }
@@ -199,8 +181,12 @@ check_corners() { # <screenshot>
 }
 # Starts a tray host, waits for the icon to show in it, checks it and keeps a
 # screenshot.
+# An autohiding panel shows itself while the pointer is at the screen's top
+# edge; the others are always there.
+reveal_panel() { [ "$host" = tint2-autohide ] && xdotool mousemove 400 0; }
 start_tray_and_dock() {
     start_tray
+    reveal_panel
     until_ok 20 icon_shown || fail "icon not shown inside $host"
     sleep 0.5
     shot "$1"
@@ -220,6 +206,7 @@ more_windows_than() { [ "$(shown_windows)" -gt "$1" ]; }
 menu_pick() {
     local icon x y before try
     before=$(shown_windows)
+    reveal_panel
     for try in 1 2 3; do
         icon=$(xdotool search --onlyvisible --name "$icon_title" | head -1)
         eval "$(xdotool getwindowgeometry --shell "$icon")"
@@ -234,25 +221,13 @@ menu_pick() {
     xdotool key "$1" Return
 }
 
-# A display of our own: Xvfb picks a free number and writes it to a file.
-fdfile=$work/display
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+start_xvfb "$work/display" -screen 0 800x600x24 || fail "Xvfb did not start"
 pids+=($!)
-until_ok 10 test -s "$fdfile" || fail "Xvfb did not start"
-export DISPLAY=":$(head -1 "$fdfile")"
 configure_host
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
-until_ok 10 xprop -root || fail "no X display"
-# openbox runs its startup command once it manages windows; waiting for that,
-# rather than for its root property, keeps the program's first window from
-# mapping before the window manager is ready for it on a slow machine.
-wm_ready=$work/wm-ready
-openbox --startup "touch $wm_ready" >"$artifacts/openbox.log" 2>&1 &
-wm_pid=$!
-pids+=("$wm_pid")
-until_ok 20 test -e "$wm_ready" || fail "openbox did not start"
-rm -f "$wm_ready"
+start_openbox "$work/wm-ready" "$artifacts/openbox.log" || fail "openbox did not start"
+wm_pid=$openbox_pid
 
 # In a sanitizer build: libxkbcommon-x11 strndup()s a keymap name that is not
 # zero-terminated, which is legal but trips ASan's strict string checks.
@@ -292,6 +267,21 @@ menu_pick Down "2-popup"
 until_ok 20 visible "$main_title" || fail "Restore did not bring the window back"
 managed "$win" || fail "restored window has no taskbar entry"
 until_ok 20 active "$win" || fail "the restored window was not activated"
+
+if [ "$host" = tint2-autohide ]; then
+    step "the panel hides itself: minimize still hides to the icon, which comes back with the panel"
+    xdotool mousemove 400 300
+    until_ok 10 eval '! icon_shown' || fail "the panel did not hide"
+    xdotool windowminimize "$win"
+    until_ok 5 unmanaged "$win" || fail "window not hidden to the hidden panel's icon"
+    sleep 1
+    unmanaged "$win" || fail "the window came back while the panel was hidden"
+    shot "2b-panel-hidden"
+    reveal_panel
+    until_ok 5 icon_shown || fail "the icon did not come back with the panel"
+    menu_pick Down ""
+    until_ok 5 visible "$main_title" || fail "Restore did not bring the window back"
+fi
 
 step "the tray host goes while minimized to it: the window comes back"
 xdotool windowminimize "$win"

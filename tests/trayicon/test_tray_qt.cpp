@@ -3,11 +3,11 @@
 // activations become the mouse messages the component expects, the icon
 // follows its host as it comes and goes, and a window hidden to the tray is
 // never left there without an icon.
+#include "ClickSequence.h"
 #include "QtNotificationArea.h"
 #include "StatusNotifierWatch.h"
-#include "TrayActivation.h"
 #include "TrayIcon.h"
-#include "XEmbedHost.h"
+#include "TrayPlacement.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -81,15 +81,16 @@ struct QtArea : ::testing::Test {
 
 } // namespace
 
-// Messages by number, as the component reads them.
-TEST(TrayActivation, ClicksAndDoubleClicksAsTheSystemReportsThem) {
-    using A = TActivation;
+// Clicks a StatusNotifierItem host reports whole, in messages by number, as
+// the component reads them.
+TEST(ClickSequence, ClicksAndDoubleClicksAsTheSystemReportsThem) {
+    enum class A { Primary, Double, Context, Secondary };
     struct Case {
         const char* name;
         std::vector<std::pair<A, std::int64_t>> activations; // at milliseconds
         std::vector<std::uint32_t> messages;
     };
-    constexpr std::int64_t interval = 500;
+    constexpr std::uint32_t interval = 500;
     const Case cases[] = {
         {"a click is a press and a release", {{A::Primary, 0}}, {513, 514}},
         {"a second click within the interval is the double click, with its release",
@@ -116,12 +117,88 @@ TEST(TrayActivation, ClicksAndDoubleClicksAsTheSystemReportsThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TActivationTranslator translator;
+        TClickSequence clicks;
         std::vector<std::uint32_t> messages;
-        for (auto [what, at] : c.activations)
-            for (std::uint32_t m : translator.Translate(what, at, interval))
+        for (auto [what, at] : c.activations) {
+            const auto time = static_cast<std::uint32_t>(at);
+            const TMouseButton button = what == A::Context     ? TMouseButton::mbRight
+                                        : what == A::Secondary ? TMouseButton::mbMiddle
+                                                               : TMouseButton::mbLeft;
+            for (std::uint32_t m : what == A::Double ? clicks.DoubleClick(button, time)
+                                                     : clicks.Click(button, time, interval))
                 messages.push_back(m);
+        }
         EXPECT_EQ(messages, c.messages);
+    }
+}
+
+// Where the icon goes, for each moment of a desktop's start in either order.
+TEST(TrayPlacement, OneIconWhereverTheDesktopIs) {
+    struct Case {
+        const char* name;
+        TTrayWatches watches;
+        TTrayPlacement placement;
+    };
+    TTrayWatches settled;
+    settled.BusSettled = true;
+    const auto with = [](TTrayWatches w, auto change) {
+        change(w);
+        return w;
+    };
+    const TTrayWatches xembed = with(settled, [](auto& w) { w.XEmbedTray = true; });
+    const TTrayWatches sni = with(settled, [](auto& w) { w.SniHost = true; });
+    const TTrayWatches both = with(xembed, [](auto& w) { w.SniHost = true; });
+    const TTrayWatches hiddenToDocked = with(xembed, [](auto& w) {
+        w.DockedShown = true;
+        w.HiddenToTray = true;
+    });
+    const Case cases[] = {
+        {"nothing known yet", {}, {false, false}},
+        {"an XEmbed tray, the bus not yet answered: wait, it may run a watcher",
+         with(xembed, [](auto& w) { w.BusSettled = false; }),
+         {false, false}},
+        {"an XEmbed tray alone (trayer, tint2)", xembed, {false, true}},
+        {"an XEmbed tray alone, no session bus at all",
+         with(xembed, [](auto& w) { w.BusReachable = false; }),
+         {false, true}},
+        {"a StatusNotifierItem host alone (waybar, Wayland)", sni, {true, false}},
+        {"both (Plasma, GNOME, Xfce): the StatusNotifierItem", both, {true, false}},
+        {"an XEmbed tray that just appeared (GNOME on X11 starting): its watcher may follow",
+         with(xembed, [](auto& w) { w.XEmbedTrayNew = true; }),
+         {false, false}},
+        {"the same with no session bus: nothing can follow",
+         with(xembed,
+              [](auto& w) {
+                  w.XEmbedTrayNew = true;
+                  w.BusReachable = false;
+              }),
+         {false, true}},
+        {"a watcher came while docked, window shown: the docked icon goes at once",
+         with(both, [](auto& w) { w.DockedShown = true; }),
+         {true, false}},
+        {"a watcher came while the window is hidden to the docked icon: it stays",
+         with(hiddenToDocked, [](auto& w) { w.SniHost = true; }),
+         {true, true}},
+        {"... until the watcher lists the new item",
+         with(hiddenToDocked,
+              [](auto& w) {
+                  w.SniHost = true;
+                  w.SniItemListed = true;
+              }),
+         {true, false}},
+        {"the window hidden to the docked icon while the XEmbed tray is new",
+         with(hiddenToDocked, [](auto& w) { w.XEmbedTrayNew = true; }),
+         {false, true}},
+        {"a watcher that never listed our item gives way to an XEmbed tray",
+         with(both, [](auto& w) { w.SniGaveUp = true; }),
+         {false, true}},
+        {"... but is kept where there is no XEmbed tray",
+         with(sni, [](auto& w) { w.SniGaveUp = true; }),
+         {true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PlaceTrayIcon(c.watches), c.placement);
     }
 }
 
@@ -257,7 +334,7 @@ TEST_F(QtArea, ComponentGoneUnbindsTheApplication) {
 // X button presses as the docked icon reports them: a second press of the
 // same button within the interval is the double click, and a third press
 // starts over, so a double click reads down, up, double click, up.
-TEST(XButtonMessages, DoubleClicksWithinTheInterval) {
+TEST(ClickSequence, XPressesDoubleClickWithinTheInterval) {
     struct Press {
         std::uint8_t Button;
         std::uint32_t Time;
@@ -278,14 +355,23 @@ TEST(XButtonMessages, DoubleClicksWithinTheInterval) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        TXButtonMessages buttons;
-        for (const Press& p : c.Presses)
-            EXPECT_EQ(buttons.Press(p.Button, p.Time, 400), p.Message);
+        TClickSequence clicks;
+        for (const Press& p : c.Presses) {
+            TMouseButton button{};
+            const std::uint32_t message = TClickSequence::FromXButton(p.Button, button)
+                                              ? clicks.Press(button, p.Time, 400)
+                                              : 0;
+            EXPECT_EQ(message, p.Message);
+        }
     }
-    EXPECT_EQ(TXButtonMessages::Release(1), WM_LBUTTONUP);
-    EXPECT_EQ(TXButtonMessages::Release(2), WM_MBUTTONUP);
-    EXPECT_EQ(TXButtonMessages::Release(3), WM_RBUTTONUP);
-    EXPECT_EQ(TXButtonMessages::Release(5), 0u);
+    const auto release = [](std::uint8_t x) {
+        TMouseButton button{};
+        return TClickSequence::FromXButton(x, button) ? TClickSequence::Release(button) : 0u;
+    };
+    EXPECT_EQ(release(1), WM_LBUTTONUP);
+    EXPECT_EQ(release(2), WM_MBUTTONUP);
+    EXPECT_EQ(release(3), WM_RBUTTONUP);
+    EXPECT_EQ(release(5), 0u);
 }
 
 int main(int argc, char** argv) {

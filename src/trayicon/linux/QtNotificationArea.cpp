@@ -3,30 +3,26 @@
 // the application object's events.
 #include "QtNotificationArea.h"
 
+#include "StatusNotifierIcon.h"
 #include "StatusNotifierWatch.h"
-#include "TrayActivation.h"
-#include "XEmbedHost.h"
+#include "TrayPlacement.h"
+#include "TrayWindowGuard.h"
+#include "XEmbedIcon.h"
+#include "XEmbedTray.h"
 
-#include <QApplication>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QScopedValueRollback>
-#include <QSystemTrayIcon>
-#include <QTimer>
 
 namespace zorvik {
 
 struct TQtNotificationArea::TEntry {
     TNotifyIconData Data{};
     std::unique_ptr<TXEmbedIcon> Docked; // in an XEmbed tray
-    // With a StatusNotifierItem host: the menu the host draws (declared
-    // first, so that the icon that exports it goes before it), the icon, and
-    // its activations turned into presses and releases.
-    std::unique_ptr<QMenu> HostMenu;
-    std::unique_ptr<QSystemTrayIcon> System;
-    TActivationTranslator Activations;
+    // A docked icon on its way out (its tray gave way to another, or the
+    // tray's visual changed): it stays until its replacement is shown.
+    std::unique_ptr<TXEmbedIcon> Leaving;
+    std::unique_ptr<TStatusNotifierIcon> System; // with a StatusNotifierItem host
 
     QString Tip() const {
         return (Data.uFlags & NIF_TIP) ? QString::fromUtf8(Data.szTip) : QString();
@@ -34,29 +30,19 @@ struct TQtNotificationArea::TEntry {
 };
 
 namespace {
-// Milliseconds on a clock that never goes back, for telling double clicks.
-std::int64_t Now() {
-    static QElapsedTimer clock;
-    if (!clock.isValid()) clock.start();
-    return clock.elapsed();
-}
-// Off the screen at once, for an icon whose deletion has to wait.
-void TakeOffScreen(TXEmbedIcon& Icon) {
-    Icon.Withdraw();
-}
-void TakeOffScreen(QSystemTrayIcon& Icon) {
-    Icon.hide();
-}
-void TakeOffScreen(QMenu& Menu) {
-    Menu.hide();
-}
-
+// Past this, a newly announced XEmbed tray is docked into although no
+// StatusNotifierWatcher came with it.
+constexpr int TrayGraceMs = 3000;
+// Past this, an item the watcher never listed gives way to an XEmbed tray.
+constexpr int ItemWaitMs = 10000;
 } // namespace
 
 TQtNotificationArea::TQtNotificationArea(TTrayApplicationLink Link, QObject* Parent,
                                          TStatusNotifierWatch* Watch)
     : QObject(Parent), FLink(std::move(Link)), FWatch(Watch) {
     FApplicationIcon.SetImage(std::make_shared<TQtIconImage>(FLink.Icon()));
+    FGuard = new TTrayWindowGuard(
+        FLink.TaskbarWindow, [this] { return IconShown(); }, this);
     // The application may outlive this area, or be handed to a newer one:
     // what is bound there does nothing once this area is gone.
     const std::weak_ptr<bool> alive = FAlive;
@@ -66,7 +52,7 @@ TQtNotificationArea::TQtNotificationArea(TTrayApplicationLink Link, QObject* Par
     FLink.SetOnRestore([this, alive] {
         // Our own SW_RESTORE un-minimizes the window too: that is the
         // component restoring, not the user, and raises nothing more.
-        if (alive.lock() && !FChangingWindow) FLink.Run([this] { FOnRestore(nullptr); });
+        if (alive.lock() && !FGuard->Restoring()) FLink.Run([this] { FOnRestore(nullptr); });
     });
 
     // A StatusNotifierItem host is asked for over the session bus, without
@@ -77,25 +63,41 @@ TQtNotificationArea::TQtNotificationArea(TTrayApplicationLink Link, QObject* Par
     } else {
         FWatch->setParent(this);
     }
-    connect(FWatch, &TStatusNotifierWatch::Changed, this, &TQtNotificationArea::PlaceAll);
+    connect(FWatch, &TStatusNotifierWatch::Changed, this, [this] {
+        // A watcher that went takes its failure along: the next one is tried.
+        if (!FWatch->HostReady()) FSniGaveUp = false;
+        if (FWatch->ItemShown()) FItemWait.stop();
+        PlaceAll();
+    });
+    FTrayGrace.setSingleShot(true);
+    FTrayGrace.setInterval(TrayGraceMs);
+    connect(&FTrayGrace, &QTimer::timeout, this, &TQtNotificationArea::PlaceAll);
+    FItemWait.setSingleShot(true);
+    FItemWait.setInterval(ItemWaitMs);
+    connect(&FItemWait, &QTimer::timeout, this, [this] {
+        if (FWatch->ItemShown() || !FWatch->HostReady()) return;
+        FSniGaveUp = true;
+        PlaceAll();
+    });
 
     // XEmbed exists only on X11; under Wayland (or any other platform) the
     // StatusNotifierItem host is the only tray.
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) FHost = TXEmbedHost::Create(this);
-    if (FHost) {
-        connect(FHost, &TXEmbedHost::HostAppeared, this, [this] {
-            if (!XEmbedWanted()) return;
-            for (auto& [key, entry] : FEntries)
-                if (!entry->System) Dock(*entry);
-            AnnounceShown();
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) FTray = TXEmbedTray::Create(this);
+    if (FTray) {
+        connect(FTray, &TXEmbedTray::TrayAppeared, this, [this] {
+            // A desktop starting brings its StatusNotifierWatcher moments
+            // after its XEmbed tray (GNOME on X11): give it that while.
+            FTrayGrace.start();
+            PlaceAll();
         });
-        connect(FHost, &TXEmbedHost::HostLost, this, &TQtNotificationArea::OnHostLost);
+        connect(FTray, &TXEmbedTray::TrayLost, this, &TQtNotificationArea::OnTrayLost);
+        connect(FTray, &TXEmbedTray::VisualChanged, this, &TQtNotificationArea::PlaceAll);
     }
 
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
             &TQtNotificationArea::SessionEnding);
     connect(qGuiApp, &QGuiApplication::aboutToQuit, this, [this] {
-        FEnding = true;
+        FGuard->SetEnding();
         if (FSessionEnding) SessionEnded();
     });
 }
@@ -119,7 +121,7 @@ void TQtNotificationArea::Broadcast(std::uint32_t Msg, std::uint32_t WParam) {
 }
 
 TQtNotificationArea::~TQtNotificationArea() {
-    FEnding = true;
+    FGuard->SetEnding();
     FEntries.clear();
 }
 
@@ -153,38 +155,46 @@ bool TQtNotificationArea::ShellNotifyIcon(std::uint32_t Message, const TNotifyIc
 
 void TQtNotificationArea::Apply(TEntry& Entry) {
     const QIcon icon = TQtIconImage::FromHandle(Entry.Data.hIcon);
-    if (Entry.Docked) {
-        Entry.Docked->SetTip(Entry.Tip());
-        Entry.Docked->SetIcon(icon);
+    for (auto* docked : {Entry.Docked.get(), Entry.Leaving.get()}) {
+        if (!docked) continue;
+        docked->SetTip(Entry.Tip());
+        docked->SetIcon(icon);
     }
     if (Entry.System) {
-        Entry.System->setIcon(icon);
-        Entry.System->setToolTip(Entry.Tip());
+        Entry.System->SetIcon(icon);
+        Entry.System->SetTip(Entry.Tip());
     }
 }
 
-// A StatusNotifierItem host wins over an XEmbed tray: where a desktop runs
-// both (KDE Plasma, whose XEmbed tray is a proxy into its StatusNotifierItem
-// one; GNOME with AppIndicator; Xfce's panel), it is the desktop's own
-// protocol, and the user gets the same icon, tip, menu and minimize to the
-// tray, drawn by the panel in its own style and size. XEmbed waits for the
-// first answer from the session bus, so that the icon does not dock and then
-// move.
-bool TQtNotificationArea::XEmbedWanted() const {
-    return FHost && FHost->HasHost() && FWatch->Settled() && !FWatch->HostReady();
+TTrayWatches TQtNotificationArea::Watches(const TEntry& Entry) const {
+    TTrayWatches w;
+    w.BusSettled = FWatch->Settled();
+    w.BusReachable = FWatch->BusReachable();
+    w.SniHost = FWatch->HostReady();
+    w.SniItemListed = FWatch->ItemShown();
+    w.SniGaveUp = FSniGaveUp;
+    w.XEmbedTray = FTray && FTray->HasTray();
+    w.XEmbedTrayNew = FTrayGrace.isActive();
+    w.DockedShown = Entry.Docked && Entry.Docked->Shown();
+    w.HiddenToTray = FGuard->HiddenToTray();
+    return w;
 }
 
 void TQtNotificationArea::Place(TEntry& Entry) {
-    if (FWatch->HostReady()) {
-        if (!Entry.System) MakeSystemIcon(Entry);
-        // A docked icon stays until the new one is seen, so a window hidden
-        // to the tray is not brought back by the move.
-        if (FWatch->ItemShown()) DiscardDocked(Entry);
+    const TTrayPlacement where = PlaceTrayIcon(Watches(Entry));
+    if (!where.Sni) {
+        // The host went, or there never was one: a fresh icon for the next one.
+        DiscardSystem(Entry);
+    } else if (!Entry.System) {
+        MakeSystemIcon(Entry);
+    }
+    if (!where.Docked) {
+        DiscardDocked(Entry);
         return;
     }
-    // The host went, or there never was one: a fresh icon for the next one.
-    DiscardSystem(Entry);
-    if (XEmbedWanted() && !Entry.Docked) Dock(Entry);
+    const bool stale = Entry.Docked && (Entry.Docked->Tray() != FTray->Window() ||
+                                        Entry.Docked->ArgbVisual() != FTray->ArgbVisual());
+    if (!Entry.Docked || stale) Dock(Entry);
 }
 
 void TQtNotificationArea::PlaceAll() {
@@ -194,78 +204,46 @@ void TQtNotificationArea::PlaceAll() {
 }
 
 void TQtNotificationArea::MakeSystemIcon(TEntry& Entry) {
-    Entry.System = std::make_unique<QSystemTrayIcon>(this);
-    Entry.Activations = {};
+    FWatch->NoteIconMade();
+    Entry.System = std::make_unique<TStatusNotifierIcon>(TQtIconImage::FromHandle(Entry.Data.hIcon),
+                                                         Entry.Tip(), this);
     const TKey key{Entry.Data.hWnd, Entry.Data.uID};
-    connect(Entry.System.get(), &QSystemTrayIcon::activated, this,
-            [this, key](QSystemTrayIcon::ActivationReason reason) {
-                auto it = FEntries.find(key);
-                if (it == FEntries.end()) return;
-                TActivation what;
-                switch (reason) {
-                case QSystemTrayIcon::Trigger:
-                    what = TActivation::Primary;
-                    break;
-                case QSystemTrayIcon::DoubleClick:
-                    what = TActivation::Double;
-                    break;
-                case QSystemTrayIcon::Context:
-                    what = TActivation::Context;
-                    break;
-                case QSystemTrayIcon::MiddleClick:
-                    what = TActivation::Secondary;
-                    break;
-                default:
-                    return;
-                }
-                // SNI passes no pointer or keys: take them as they are now.
-                const QPoint pos = QCursor::pos();
-                const auto mods = QGuiApplication::queryKeyboardModifiers();
-                const auto messages = it->second->Activations.Translate(
-                    what, Now(), QApplication::doubleClickInterval());
-                // A handler may remove the icon: each message looks it up
-                // anew, and an icon removed meanwhile goes once this returns.
-                ++FDelivering;
-                for (std::uint32_t message : messages)
-                    Deliver(key, message, pos, mods);
-                --FDelivering;
+    connect(Entry.System.get(), &TStatusNotifierIcon::MouseMessage, this,
+            [this, key](std::uint32_t msg, QPoint pos, Qt::KeyboardModifiers mods) {
+                Deliver(key, msg, pos, mods);
             });
-    MirrorTrayMenu(Entry);
-    Apply(Entry);
-    Entry.System->show();
+    Entry.System->SetMenu(FTrayMenu);
     // Hear of the new item as soon as the watcher lists it.
     FWatch->Refresh();
-}
-
-// The host gets its own menu holding the tray menu's entries: each icon's
-// D-Bus menu lives and goes with it, and the tray menu itself stays an
-// ordinary menu for the XEmbed tray.
-void TQtNotificationArea::MirrorTrayMenu(TEntry& Entry) {
-    if (!Entry.System || !FTrayMenu) return;
-    if (!Entry.HostMenu) Entry.HostMenu = std::make_unique<QMenu>();
-    for (QAction* action : Entry.HostMenu->actions())
-        Entry.HostMenu->removeAction(action);
-    Entry.HostMenu->addActions(FTrayMenu->actions());
-    Entry.System->setContextMenu(Entry.HostMenu.get());
+    if (!FWatch->ItemShown()) FItemWait.start();
 }
 
 void TQtNotificationArea::SetTrayMenu(QMenu* Menu) {
     FTrayMenu = Menu;
     for (auto& [key, entry] : FEntries)
-        MirrorTrayMenu(*entry);
+        if (entry->System) entry->System->SetMenu(Menu);
 }
 
 void TQtNotificationArea::Dock(TEntry& Entry) {
-    // A fresh window each time: one a departed host handed back is not reused.
+    // A fresh window each time: one a departed tray handed back is not
+    // reused. The one it replaces stays while the window is hidden into it,
+    // until the new one shows.
+    Release(Entry.Leaving);
+    if (Entry.Docked && FGuard->HiddenToTray() && Entry.Docked->Shown())
+        Entry.Leaving = std::move(Entry.Docked);
     DiscardDocked(Entry);
-    Entry.Docked = FHost->Dock(TQtIconImage::FromHandle(Entry.Data.hIcon), Entry.Tip());
+    Entry.Docked = FTray->Dock(TQtIconImage::FromHandle(Entry.Data.hIcon), Entry.Tip());
     if (!Entry.Docked) return;
     const TKey key{Entry.Data.hWnd, Entry.Data.uID};
     connect(Entry.Docked.get(), &TXEmbedIcon::MouseMessage, this,
             [this, key](std::uint32_t msg, QPoint pos, Qt::KeyboardModifiers mods) {
                 Deliver(key, msg, pos, mods);
             });
-    connect(Entry.Docked.get(), &TXEmbedIcon::ShownChanged, this, [this] { AnnounceShown(); });
+    connect(Entry.Docked.get(), &TXEmbedIcon::ShownChanged, this, [this, key](bool shown) {
+        auto it = FEntries.find(key);
+        if (shown && it != FEntries.end()) Release(it->second->Leaving);
+        AnnounceShown();
+    });
 }
 
 template <typename T> void TQtNotificationArea::Release(std::unique_ptr<T>& Object) {
@@ -274,7 +252,7 @@ template <typename T> void TQtNotificationArea::Release(std::unique_ptr<T>& Obje
     if (FDelivering > 0) {
         // Still inside one of its own events: off the screen now, gone once
         // that event is over.
-        TakeOffScreen(*Object);
+        Object->Withdraw();
         Object.release()->deleteLater();
     } else {
         Object.reset();
@@ -282,6 +260,7 @@ template <typename T> void TQtNotificationArea::Release(std::unique_ptr<T>& Obje
 }
 
 void TQtNotificationArea::Discard(TEntry& Entry) {
+    Release(Entry.Leaving);
     DiscardDocked(Entry);
     DiscardSystem(Entry);
 }
@@ -292,38 +271,28 @@ void TQtNotificationArea::DiscardDocked(TEntry& Entry) {
 
 void TQtNotificationArea::DiscardSystem(TEntry& Entry) {
     Release(Entry.System);
-    Release(Entry.HostMenu);
 }
 
-void TQtNotificationArea::OnHostLost() {
-    for (auto& [key, entry] : FEntries)
+void TQtNotificationArea::OnTrayLost() {
+    FTrayGrace.stop();
+    for (auto& [key, entry] : FEntries) {
+        Release(entry->Leaving);
         DiscardDocked(*entry);
+    }
     AnnounceShown();
 }
 
 bool TQtNotificationArea::IconShown() const {
     for (const auto& [key, entry] : FEntries)
-        if ((entry->Docked && entry->Docked->Shown()) || (entry->System && FWatch->ItemShown()))
+        if ((entry->Docked && entry->Docked->Shown()) ||
+            (entry->Leaving && entry->Leaving->Shown()) || (entry->System && FWatch->ItemShown()))
             return true;
     return false;
 }
 
 void TQtNotificationArea::AnnounceShown(bool Deliberate) {
+    FGuard->IconsChanged(Deliberate);
     const bool shown = IconShown();
-    if (!shown && FHiddenToTray && !FEnding) {
-        if (Deliberate) {
-            // The program removed its icon: when it goes on running, with
-            // the window hidden and no icon left, bring the window back; when
-            // it is ending (this runs no more), leave it hidden.
-            QTimer::singleShot(0, this, [this] {
-                if (!FEnding && FHiddenToTray && !IconShown()) ShowTaskbarWindow(SW_RESTORE);
-            });
-        } else {
-            // The icon left the tray while it was the only way back: bring
-            // the window back, as Restore would.
-            ShowTaskbarWindow(SW_RESTORE);
-        }
-    }
     if (shown != FLastShown) {
         FLastShown = shown;
         emit IconShownChanged(shown);
@@ -366,23 +335,10 @@ void TQtNotificationArea::Deliver(const TKey& Key, std::uint32_t Message, QPoint
 }
 
 void TQtNotificationArea::ShowTaskbarWindow(std::int32_t CmdShow) {
-    QWidget* w = FLink.TaskbarWindow();
-    if (!w) return;
-    if (CmdShow == SW_HIDE) {
-        // Only while the icon can be seen: else the window stays an ordinary
-        // minimized window with its taskbar entry.
-        if (!IconShown()) return;
-        FHiddenToTray = true;
-        w->hide();
-    } else if (CmdShow == SW_RESTORE) {
-        FHiddenToTray = false;
-        const QScopedValueRollback changing(FChangingWindow, true);
-        if (w->windowState() & Qt::WindowMinimized)
-            w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-        w->show();
-        w->raise();
-        w->activateWindow();
-    }
+    if (CmdShow == SW_HIDE)
+        FGuard->Hide();
+    else if (CmdShow == SW_RESTORE)
+        FGuard->Restore();
 }
 
 bool TQtNotificationArea::IsTaskbarWindowVisible() {

@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QTimer>
 
 #include <map>
 #include <memory>
@@ -30,8 +31,12 @@ class QSystemTrayIcon;
 
 namespace zorvik {
 
+class TStatusNotifierIcon;
 class TStatusNotifierWatch;
-class TXEmbedHost;
+class TTrayWindowGuard;
+class TXEmbedIcon;
+class TXEmbedTray;
+struct TTrayWatches;
 
 class TQtNotificationArea : public QObject, public TNotificationArea {
     Q_OBJECT
@@ -81,25 +86,21 @@ private:
     struct TEntry;
     using TKey = std::pair<HWND, std::uint32_t>;
 
-    // Picks XEmbed or Qt's tray icon for a new entry.
-    void Choose(const TKey& Key);
     void Apply(TEntry& Entry);
-    // Puts the icon where it belongs now: a StatusNotifierItem host, else an
-    // XEmbed tray, else nowhere until one appears.
+    // Puts the icon where it belongs now (TrayPlacement.h).
     void Place(TEntry& Entry);
     void PlaceAll();
-    bool XEmbedWanted() const;
+    TTrayWatches Watches(const TEntry& Entry) const;
     void MakeSystemIcon(TEntry& Entry);
-    void MirrorTrayMenu(TEntry& Entry);
     void Dock(TEntry& Entry);
     // Take the entry's icons off the screen (all of them, the docked one, or
-    // the StatusNotifierItem and its menu); the objects go now, or later when
-    // a mouse message of theirs is still being delivered.
+    // the StatusNotifierItem); the objects go now, or later when a mouse
+    // message of theirs is still being delivered.
     void Discard(TEntry& Entry);
     void DiscardDocked(TEntry& Entry);
     void DiscardSystem(TEntry& Entry);
     template <typename T> void Release(std::unique_ptr<T>& Object);
-    void OnHostLost();
+    void OnTrayLost();
     void Deliver(const TKey& Key, std::uint32_t Message, QPoint GlobalPos,
                  Qt::KeyboardModifiers Modifiers);
     // Deliberate: the program removed an icon itself (not a tray that went).
@@ -111,22 +112,20 @@ private:
     TIcon FApplicationIcon;
     TNotifyEvent FOnMinimize;
     TNotifyEvent FOnRestore;
-    TXEmbedHost* FHost = nullptr;
+    TXEmbedTray* FTray = nullptr;
     TStatusNotifierWatch* FWatch = nullptr;
+    TTrayWindowGuard* FGuard = nullptr;
     QPointer<QMenu> FTrayMenu;
     std::map<HWND, std::function<void(TMessage&)>> FWindows;
     HWND FNextWindow = 1;
     std::map<TKey, std::unique_ptr<TEntry>> FEntries;
-    // The taskbar window hidden by SW_HIDE: shown again when the icon leaves
-    // the tray.
-    bool FHiddenToTray = false;
+    // Running while an XEmbed tray is new: a StatusNotifierWatcher may follow.
+    QTimer FTrayGrace;
+    // Running while our item waits to be listed by the watcher.
+    QTimer FItemWait;
+    bool FSniGaveUp = false;
     bool FLastShown = false;
     bool FSessionEnding = false;
-    // The program is ending: the main window is never shown again.
-    bool FEnding = false;
-    // Our own change of the taskbar window's state, which is no restore event
-    // of the application's.
-    bool FChangingWindow = false;
     // Mouse messages being delivered (a handler may remove the icon).
     int FDelivering = 0;
     // Pointer and modifiers of the mouse message being delivered.

@@ -1,6 +1,8 @@
 // Watching the session bus for a StatusNotifierItem watcher and host.
 #include "StatusNotifierWatch.h"
 
+#include "StatusNotifierItems.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -18,10 +20,16 @@ namespace {
 const QString WatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString WatcherPath = QStringLiteral("/StatusNotifierWatcher");
 const QString WatcherInterface = QStringLiteral("org.kde.StatusNotifierWatcher");
-// A watcher that does not answer within this long counts as none.
+// A question unanswered this long is given up (what was known stays).
 constexpr int CallTimeoutMs = 2000;
 // Past this, an XEmbed tray is used without waiting any longer for the bus.
 constexpr int SettleLimitMs = 3000;
+
+QDBusMessage BusCall(const QString& Method) {
+    return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                          QStringLiteral("/org/freedesktop/DBus"),
+                                          QStringLiteral("org.freedesktop.DBus"), Method);
+}
 } // namespace
 
 TStatusNotifierWatch::TStatusNotifierWatch(QObject* Parent) : QObject(Parent) {}
@@ -54,7 +62,10 @@ void TStatusNotifierWatch::Watch() {
     // The thread has connected (or failed to): this no longer waits.
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        SetState(true, false, false);
+        FBusFailed = true;
+        FSettled = true;
+        FHostReady = FItemShown = false;
+        emit Changed();
         return;
     }
     FBus = std::make_unique<QDBusConnection>(bus);
@@ -82,49 +93,126 @@ void TStatusNotifierWatch::Refresh() {
         WatcherService, WatcherPath, QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("GetAll"));
     get << WatcherInterface;
-    auto* call = new QDBusPendingCallWatcher(FBus->asyncCall(get, CallTimeoutMs), this);
-    connect(
-        call, &QDBusPendingCallWatcher::finished, this,
-        [this, generation](QDBusPendingCallWatcher* done) {
-            done->deleteLater();
-            if (generation != FGeneration) return;
-            const QDBusPendingReply<QVariantMap> reply = *done;
-            const QVariantMap properties = reply.isError() ? QVariantMap() : reply.value();
-            if (!properties.value(QStringLiteral("IsStatusNotifierHostRegistered")).toBool()) {
-                SetState(true, false, false);
-                return;
-            }
-            FindOwnItem(
-                generation,
-                properties.value(QStringLiteral("RegisteredStatusNotifierItems")).toStringList());
-        });
+    Ask(get, [this, generation](const QDBusMessage& reply) {
+        if (generation != FGeneration) return;
+        if (reply.type() == QDBusMessage::ErrorMessage)
+            return Failed(generation, reply.errorName());
+        const QVariantMap properties = QDBusPendingReply<QVariantMap>(reply).value();
+        if (!properties.value(QStringLiteral("IsStatusNotifierHostRegistered")).toBool()) {
+            SetState(true, false, false);
+            emit Answered();
+            return;
+        }
+        FindOwnItem(
+            generation,
+            properties.value(QStringLiteral("RegisteredStatusNotifierItems")).toStringList());
+    });
 }
 
-// An item is written as its bus name, or as the bus name and the object path
-// ("service/path"); Qt registers its icons under a connection of their own,
-// so they are told by the process that owns the bus name.
+void TStatusNotifierWatch::Ask(const QDBusMessage& Call,
+                               std::function<void(const QDBusMessage&)> Then) {
+    auto* call = new QDBusPendingCallWatcher(FBus->asyncCall(Call, CallTimeoutMs), this);
+    connect(call, &QDBusPendingCallWatcher::finished, this,
+            [Then = std::move(Then)](QDBusPendingCallWatcher* done) {
+                done->deleteLater();
+                Then(done->reply());
+            });
+}
+
+void TStatusNotifierWatch::Failed(std::uint64_t Generation, const QString& ErrorName) {
+    if (Generation != FGeneration) return;
+    // No one owns the watcher's name: there is no host. Any other error (a
+    // timeout, a bus too busy, a watcher that cannot answer just now) keeps
+    // what was known.
+    if (ErrorName == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
+        ErrorName == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
+        SetState(true, false, false);
+    emit Answered();
+}
+
 void TStatusNotifierWatch::FindOwnItem(std::uint64_t Generation, const QStringList& Items) {
-    if (Items.isEmpty()) {
-        SetState(true, true, false);
-        return;
+    if (Generation != FGeneration) return;
+    std::vector<std::string> items;
+    for (const QString& item : Items)
+        items.push_back(item.toStdString());
+    // Listed under our well-known names: no more questions needed.
+    if (!ListsUniqueNames(items)) return Conclude(Generation, Items, {});
+    // Qt 6.4 as Debian ships it registers each icon by the unique name of a
+    // connection of its own, named after the icon; those are ours to read.
+    const QStringList connections = OwnIconConnections();
+    if (ListsOwn(Items, connections)) return Conclude(Generation, Items, connections);
+    FindOwnNames(Generation, Items);
+}
+
+QStringList TStatusNotifierWatch::OwnIconConnections() const {
+    // Qt numbers its tray icons from 1 in the order they are made, and each
+    // one's connection goes with it: look a little past the icons made here.
+    QStringList names;
+    const QString prefix =
+        QString::fromStdString(OwnItemNamePrefix(QCoreApplication::applicationPid()));
+    for (int n = 1; n <= FIconsMade + 8; ++n) {
+        const QDBusConnection connection(prefix + QString::number(n));
+        if (connection.isConnected()) names << connection.baseService();
     }
-    auto pending = std::make_shared<qsizetype>(Items.size());
-    auto found = std::make_shared<bool>(false);
-    const auto ownPid = static_cast<quint32>(QCoreApplication::applicationPid());
-    for (const QString& item : Items) {
-        QDBusMessage pid = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"));
-        pid << item.section(QLatin1Char('/'), 0, 0);
-        auto* call = new QDBusPendingCallWatcher(FBus->asyncCall(pid, CallTimeoutMs), this);
-        connect(call, &QDBusPendingCallWatcher::finished, this,
-                [this, Generation, pending, found, ownPid](QDBusPendingCallWatcher* done) {
-                    done->deleteLater();
-                    const QDBusPendingReply<quint32> reply = *done;
-                    if (!reply.isError() && reply.value() == ownPid) *found = true;
-                    if (--*pending == 0 && Generation == FGeneration) SetState(true, true, *found);
-                });
-    }
+    return names;
+}
+
+// Older Qt registers each icon under a well-known name and hands the watcher
+// that name, which GNOME lists by the unique name that owns it: learn which
+// unique names own our well-known ones.
+void TStatusNotifierWatch::FindOwnNames(std::uint64_t Generation, const QStringList& Items) {
+    const QString prefix =
+        QString::fromStdString(OwnItemNamePrefix(QCoreApplication::applicationPid()));
+    Ask(BusCall(QStringLiteral("ListNames")), [=, this](const QDBusMessage& reply) {
+        if (Generation != FGeneration) return;
+        if (reply.type() == QDBusMessage::ErrorMessage) return KeepItemState();
+        QStringList ours;
+        for (const QString& name : QDBusPendingReply<QStringList>(reply).value())
+            if (name.startsWith(prefix)) ours << name;
+        if (ours.isEmpty()) return Conclude(Generation, Items, {});
+        auto owners = std::make_shared<QStringList>(ours);
+        auto pending = std::make_shared<qsizetype>(ours.size());
+        auto failed = std::make_shared<bool>(false);
+        for (const QString& name : ours) {
+            QDBusMessage owner = BusCall(QStringLiteral("GetNameOwner"));
+            owner << name;
+            Ask(owner, [=, this](const QDBusMessage& answer) {
+                if (answer.type() == QDBusMessage::ErrorMessage)
+                    *failed = true;
+                else
+                    *owners << QDBusPendingReply<QString>(answer).value();
+                if (--*pending > 0 || Generation != FGeneration) return;
+                // An owner that could not be asked may be the one listed:
+                // keep what was known unless the item is found anyway.
+                const bool found = ListsOwn(Items, *owners);
+                if (*failed && !found) return KeepItemState();
+                Conclude(Generation, Items, *owners);
+            });
+        }
+    });
+}
+
+bool TStatusNotifierWatch::ListsOwn(const QStringList& Items, const QStringList& OwnNames) {
+    std::vector<std::string> items, names;
+    for (const QString& item : Items)
+        items.push_back(item.toStdString());
+    for (const QString& name : OwnNames)
+        names.push_back(name.toStdString());
+    return ListsOwnItem(items, OwnItemNamePrefix(QCoreApplication::applicationPid()), names);
+}
+
+void TStatusNotifierWatch::Conclude(std::uint64_t Generation, const QStringList& Items,
+                                    const QStringList& OwnNames) {
+    if (Generation != FGeneration) return;
+    SetState(true, true, ListsOwn(Items, OwnNames));
+    emit Answered();
+}
+
+void TStatusNotifierWatch::KeepItemState() {
+    // The host is there (the watcher said so); whether our item is listed
+    // stays as it was.
+    SetState(true, true, FItemShown);
+    emit Answered();
 }
 
 } // namespace zorvik

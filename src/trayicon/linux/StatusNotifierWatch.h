@@ -7,15 +7,22 @@
 // made on a thread of its own (with no bus running, libdbus may start one,
 // which takes tens of milliseconds), and every question after that is an
 // asynchronous call.
+//
+// A busy watcher may answer late, or a call may fail for reasons of the bus's
+// own: such an answer says nothing about the host, so the last known state
+// stays. Only the watcher's name changing hands, or an answer that says there
+// is no watcher or no host, changes it.
 #pragma once
 
 #include <QObject>
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QDBusConnection;
+class QDBusMessage;
 class QThread;
 
 namespace zorvik {
@@ -35,6 +42,12 @@ public:
     bool HostReady() const { return FHostReady; }
     // An item of this process is registered with the watcher.
     bool ItemShown() const { return FItemShown; }
+    // A session bus is connected, or may yet be.
+    bool BusReachable() const { return !FBusFailed; }
+
+    // One more of our icons was made (Qt names each icon's connection by its
+    // number): told before the watcher is asked about it.
+    void NoteIconMade() { ++FIconsMade; }
 
 public slots:
     // Reads the watcher's state again.
@@ -42,6 +55,9 @@ public slots:
 
 signals:
     void Changed();
+    // Every answer from the bus has been taken in, changed or not (for tests
+    // and logs).
+    void Answered();
 
 protected:
     // Tests drive the state through a derived class.
@@ -49,12 +65,22 @@ protected:
 
 private:
     void Watch();
+    void Ask(const QDBusMessage& Call, std::function<void(const QDBusMessage&)> Then);
     void FindOwnItem(std::uint64_t Generation, const QStringList& Items);
+    void FindOwnNames(std::uint64_t Generation, const QStringList& Items);
+    void Conclude(std::uint64_t Generation, const QStringList& Items, const QStringList& OwnNames);
+    // An error answer: changes the state only when it says the watcher is gone.
+    void Failed(std::uint64_t Generation, const QString& ErrorName);
+    void KeepItemState();
+    QStringList OwnIconConnections() const;
+    static bool ListsOwn(const QStringList& Items, const QStringList& OwnNames);
 
     std::unique_ptr<QDBusConnection> FBus;
     QThread* FConnecting = nullptr;
     std::uint64_t FGeneration = 0;
     bool FSettled = false;
+    bool FBusFailed = false;
+    int FIconsMade = 0;
     bool FHostReady = false;
     bool FItemShown = false;
 };

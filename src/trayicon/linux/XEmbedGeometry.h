@@ -1,0 +1,44 @@
+// What the user can see of a docked icon, and where a pointer position of the
+// X server lies in Qt's coordinates: pure functions of the X side (no X
+// connection), so that they are tested as tables.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+#include <vector>
+
+namespace zorvik {
+
+// A slot smaller than this on either side shows nothing a user could find or
+// click; a window hidden into it would be as good as stranded.
+inline constexpr int MinIconSide = 8;
+
+struct TIconSlot {
+    bool InTray = false; // our window's parent is a tray, not the root
+    bool Mapped = false; // our window is mapped (whether its ancestors are or not)
+    QRect Geometry;      // on the root window, in the X server's pixels
+    QSize Screen;        // the root window's size now
+};
+
+// The icon counts as shown while it sits in a tray, is mapped, has a slot of
+// at least MinIconSide on each side, and that much of it is on the screen. An
+// ancestor being unmapped does not count against it: a panel that hides
+// itself (tint2 with autohide unmaps its window) comes back under the
+// pointer, and the icon with it, so it is a real way back to the window.
+bool SlotShown(const TIconSlot& Slot);
+
+// A screen as Qt places it: its logical geometry and its device pixel ratio.
+struct TScreenScale {
+    QRect Geometry;
+    double Ratio = 1;
+};
+
+// The X server reports positions in device pixels; Qt places windows (and
+// menus) in logical ones. Qt keeps each screen's top-left corner in device
+// pixels and scales from it, so a point inside a screen's device rectangle is
+// scaled about that corner. A point on no screen is left as it is.
+QPoint DeviceToLogical(QPoint Device, const std::vector<TScreenScale>& Screens);
+
+} // namespace zorvik

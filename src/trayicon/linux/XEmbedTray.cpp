@@ -1,0 +1,239 @@
+// Following the XEmbed system tray's selection and routing our icon windows'
+// events to them.
+#include "XEmbedTray.h"
+
+#include "TrayIconImage.h"
+#include "XEmbedIcon.h"
+#include "XcbReply.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <X11/Xlib.h>
+#include <xcb/xcb.h>
+
+#include <cstring>
+#include <string>
+
+namespace zorvik {
+
+namespace {
+const xcb_screen_t* ScreenOf(xcb_connection_t* Connection, std::uint32_t Root) {
+    for (auto it = xcb_setup_roots_iterator(xcb_get_setup(Connection)); it.rem;
+         xcb_screen_next(&it))
+        if (it.data->root == Root) return it.data;
+    return nullptr;
+}
+} // namespace
+
+TPixelFormat TXEmbedDisplay::Format(std::uint8_t Depth, std::uint32_t Visual) const {
+    TPixelFormat format;
+    format.Depth = Depth;
+    const xcb_setup_t* setup = xcb_get_setup(Connection);
+    format.MsbFirst = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
+    for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
+        if (f.data->depth != Depth) continue;
+        format.BitsPerPixel = f.data->bits_per_pixel;
+        format.ScanlinePad = f.data->scanline_pad;
+    }
+    format.Red = format.Green = format.Blue = 0; // unknown until the visual is found
+    if (const xcb_screen_t* screen = ScreenOf(Connection, Root)) {
+        for (auto d = xcb_screen_allowed_depths_iterator(screen); d.rem; xcb_depth_next(&d)) {
+            if (d.data->depth != Depth) continue;
+            for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
+                if (v.data->visual_id != Visual || v.data->_class != XCB_VISUAL_CLASS_TRUE_COLOR)
+                    continue;
+                format.Red = v.data->red_mask;
+                format.Green = v.data->green_mask;
+                format.Blue = v.data->blue_mask;
+            }
+        }
+    }
+    return format;
+}
+
+TXEmbedTray* TXEmbedTray::Create(QObject* Parent) {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection() || !x11->display()) return nullptr;
+    return new TXEmbedTray(Parent, x11->connection(), DefaultScreen(x11->display()));
+}
+
+TXEmbedTray::TXEmbedTray(QObject* Parent, xcb_connection_t* Connection, int ScreenNumber)
+    : QObject(Parent) {
+    FDisplay.Connection = Connection;
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(Connection));
+    for (int i = 0; i < ScreenNumber && it.rem > 0; ++i)
+        xcb_screen_next(&it);
+    // Depth and visual of the screen the program runs on, not the first one.
+    FDisplay.Root = it.data->root;
+    FDisplay.RootVisual = it.data->root_visual;
+    FDisplay.RootDepth = it.data->root_depth;
+    FSelection = Atom(("_NET_SYSTEM_TRAY_S" + std::to_string(ScreenNumber)).c_str());
+    FManagerAtom = Atom("MANAGER");
+    FTrayVisualAtom = Atom("_NET_SYSTEM_TRAY_VISUAL");
+    FDisplay.Opcode = Atom("_NET_SYSTEM_TRAY_OPCODE");
+    FDisplay.XEmbed = Atom("_XEMBED");
+    FDisplay.XEmbedInfo = Atom("_XEMBED_INFO");
+    FDisplay.NetWmName = Atom("_NET_WM_NAME");
+    FDisplay.Utf8String = Atom("UTF8_STRING");
+    // A tray announces itself to the root window's structure listeners, who
+    // also hear of the screen changing size.
+    AddEventMask(FDisplay.Root, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+    FindTray();
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+TXEmbedTray::~TXEmbedTray() {
+    if (QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+std::uint32_t TXEmbedTray::Atom(const char* Name) {
+    xcb_connection_t* c = FDisplay.Connection;
+    TReply reply(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(Name)), Name), nullptr));
+    return reply ? reply->atom : 0;
+}
+
+void TXEmbedTray::AddEventMask(std::uint32_t Window, std::uint32_t Mask) {
+    xcb_connection_t* c = FDisplay.Connection;
+    // Keep whatever this connection already listens to on that window.
+    TReply attrs(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, Window), nullptr));
+    if (!attrs) return; // the window is already gone
+    Mask |= attrs->your_event_mask;
+    xcb_change_window_attributes(c, Window, XCB_CW_EVENT_MASK, &Mask);
+}
+
+bool TXEmbedTray::FindTray() {
+    xcb_connection_t* c = FDisplay.Connection;
+    const std::uint32_t before = FTray;
+    xcb_grab_server(c);
+    TReply reply(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, FSelection), nullptr));
+    FTray = reply ? reply->owner : 0;
+    if (FTray) {
+        AddEventMask(FTray, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE);
+        ReadTrayVisual();
+    }
+    xcb_ungrab_server(c);
+    xcb_flush(c);
+    return FTray != before;
+}
+
+bool TXEmbedTray::ReadTrayVisual() {
+    const std::uint32_t before = FArgbVisual;
+    FArgbVisual = 0;
+    xcb_connection_t* c = FDisplay.Connection;
+    TReply prop(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, FTray, FTrayVisualAtom, XCB_ATOM_VISUALID, 0, 1), nullptr));
+    if (prop && prop->format == 32 && xcb_get_property_value_length(prop.Value) >= 4) {
+        const auto visual = *static_cast<std::uint32_t*>(xcb_get_property_value(prop.Value));
+        // Only a 32-bit true-colour visual carries an alpha channel to draw with.
+        if (FDisplay.Format(32, visual).Drawable()) FArgbVisual = visual;
+    }
+    return FArgbVisual != before;
+}
+
+std::unique_ptr<TXEmbedIcon> TXEmbedTray::Dock(const QIcon& Icon, const QString& Tip) {
+    if (!FTray) return nullptr;
+    std::unique_ptr<TXEmbedIcon> icon(new TXEmbedIcon(this, Icon, Tip));
+    FIcons[icon->Window()] = icon.get();
+    return icon;
+}
+
+bool TXEmbedTray::nativeEventFilter(const QByteArray& EventType, void* Message, qintptr*) {
+    if (EventType != "xcb_generic_event_t") return false;
+    auto* event = static_cast<xcb_generic_event_t*>(Message);
+    switch (event->response_type & ~0x80) {
+    case XCB_CLIENT_MESSAGE: {
+        auto* cm = reinterpret_cast<xcb_client_message_event_t*>(event);
+        if (cm->type == FManagerAtom && cm->window == FDisplay.Root &&
+            cm->data.data32[1] == FSelection) {
+            // A MANAGER from the tray we already have changes nothing.
+            if (FindTray() && FTray) emit TrayAppeared();
+            return false;
+        }
+        break;
+    }
+    case XCB_DESTROY_NOTIFY: {
+        auto* dn = reinterpret_cast<xcb_destroy_notify_event_t*>(event);
+        if (FTray && dn->window == FTray) {
+            FTray = 0;
+            emit TrayLost();
+            // Another tray may have taken the selection already.
+            if (FindTray() && FTray) emit TrayAppeared();
+            return false;
+        }
+        break;
+    }
+    case XCB_PROPERTY_NOTIFY: {
+        auto* pn = reinterpret_cast<xcb_property_notify_event_t*>(event);
+        if (FTray && pn->window == FTray && pn->atom == FTrayVisualAtom) {
+            if (ReadTrayVisual()) emit VisualChanged();
+            return false;
+        }
+        break;
+    }
+    case XCB_CONFIGURE_NOTIFY: {
+        // The screen changed size (xrandr, a laptop docked): what is on it
+        // now may have changed for every icon.
+        if (reinterpret_cast<xcb_configure_notify_event_t*>(event)->window == FDisplay.Root) {
+            for (auto& [window, icon] : FIcons)
+                icon->Evaluate();
+            return false;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return Route(event);
+}
+
+bool TXEmbedTray::Route(const void* Event) {
+    const auto* event = static_cast<const xcb_generic_event_t*>(Event);
+    // The icon window an event is about.
+    std::uint32_t window = 0;
+    switch (event->response_type & ~0x80) {
+    case XCB_EXPOSE:
+        window = reinterpret_cast<const xcb_expose_event_t*>(event)->window;
+        break;
+    case XCB_DESTROY_NOTIFY:
+        window = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
+        break;
+    case XCB_UNMAP_NOTIFY:
+        window = reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window;
+        break;
+    case XCB_MAP_NOTIFY:
+        window = reinterpret_cast<const xcb_map_notify_event_t*>(event)->window;
+        break;
+    case XCB_REPARENT_NOTIFY:
+        window = reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window;
+        break;
+    case XCB_CONFIGURE_NOTIFY:
+        window = reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window;
+        break;
+    case XCB_PROPERTY_NOTIFY:
+        window = reinterpret_cast<const xcb_property_notify_event_t*>(event)->window;
+        break;
+    case XCB_CLIENT_MESSAGE:
+        window = reinterpret_cast<const xcb_client_message_event_t*>(event)->window;
+        break;
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE:
+    case XCB_MOTION_NOTIFY:
+        // The three share one layout.
+        window = reinterpret_cast<const xcb_button_press_event_t*>(event)->event;
+        break;
+    case XCB_ENTER_NOTIFY:
+    case XCB_LEAVE_NOTIFY:
+        window = reinterpret_cast<const xcb_enter_notify_event_t*>(event)->event;
+        break;
+    default:
+        return false;
+    }
+    auto it = FIcons.find(window);
+    if (it == FIcons.end()) return false;
+    it->second->HandleEvent(event);
+    return true; // our own window: Qt knows nothing of it
+}
+
+} // namespace zorvik
