@@ -2,6 +2,9 @@
 #include "CommandLineView.h"
 
 #include "ConvTbl3.h"
+#include "Errors.h"
+#include "NumberForms.h"
+#include "ShownText.h"
 
 namespace zorvik::cli {
 
@@ -47,9 +50,58 @@ void TCommandLineView::Choose(const TUnitPair& pair) {
     }
 }
 
+namespace {
+
+// The window quotes a value that is no number as typed; a terminal must not
+// be sent its control bytes, nor a screenful of it.
+[[noreturn]] void RaiseShownValue(const EConvertError& e, std::string_view value) {
+    if (e.Message() == FormatMessage(SInvalidFloat, std::string(value)))
+        throw EConvertError(FormatMessage(SInvalidFloat, Escaped(value)));
+    throw e;
+}
+
+Extended ReadValue(std::string_view value) {
+    try {
+        return ParseFloat(value);
+    } catch (const EConvertError& e) {
+        RaiseShownValue(e, value);
+    }
+}
+
+} // namespace
+
 const std::string& TCommandLineView::Calc(std::string_view value) {
     input_.assign(value);
-    commands_.btnCalcClick();
+    try {
+        commands_.btnCalcClick();
+    } catch (const EConvertError& e) {
+        RaiseShownValue(e, value);
+    }
+    return resultText_;
+}
+
+std::size_t TCommandLineView::PairSlot(const TUnitPair& pair) const {
+    return std::size_t{pair.From.Unit} * (ConvTbl3::UnitCount + 1u) + pair.To.Unit;
+}
+
+const std::string& TCommandLineView::Convert(const TUnitPair& pair, std::string_view value) {
+    if (factorOf_.empty())
+        factorOf_.resize(std::size_t{ConvTbl3::UnitCount + 1u} * (ConvTbl3::UnitCount + 1u));
+    const std::uint32_t known = factorOf_[PairSlot(pair)];
+    if (known == 0) {
+        Choose(pair);
+        // Calc's factor, kept; a pair whose factor fails goes through the
+        // commands every time, so that it fails as the window does.
+        try {
+            factors_.push_back(CheckedDivide(ConvTbl1::SourceFactor, ConvTbl1::DestinationFactor));
+            factorOf_[PairSlot(pair)] = static_cast<std::uint32_t>(factors_.size());
+        } catch (const Exception&) {
+        }
+        return Calc(value);
+    }
+    // btnCalcClick's steps, in its order.
+    const Extended result = CheckedMultiply(ReadValue(value), factors_[known - 1]);
+    resultText_ = exponentForm_ ? FormatExponent(result) : FormatGeneral(result);
     return resultText_;
 }
 

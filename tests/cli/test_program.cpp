@@ -270,8 +270,8 @@ TEST(Program, ErrorsAndExitCodes) {
         {{"--bogus"}, "", "zorvik-convert: unrecognized option '--bogus'\n" + help, 2},
         {{"--decimal-mark=ab", "1", "inch", "foot"},
          "",
-         "zorvik-convert: the decimal mark must be one character other than a digit, a sign, "
-         "'E' or a blank\n" +
+         "zorvik-convert: invalid decimal mark 'ab': it must be one ASCII character other than "
+         "a digit, a sign, 'E' or a blank\n" +
              help,
          2},
         {{"--decimal-mark"},
@@ -359,7 +359,7 @@ TEST(Program, BatchKeepsGoingPastBadLines) {
 TEST(Program, WriteErrorsFail) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     const TRun single = RunProgram({"1", "inch", "meter"}, "", "C", "/dev/full");
-    EXPECT_EQ(single.Err, "zorvik-convert: write error\n");
+    EXPECT_EQ(single.Err, "zorvik-convert: write error: No space left on device\n");
     EXPECT_EQ(single.Code, 1);
     const TRun batch = RunProgram({}, "1 inch meter\n", "C", "/dev/full");
     EXPECT_EQ(batch.Err.rfind("zorvik-convert: write error: ", 0), 0u) << batch.Err;
