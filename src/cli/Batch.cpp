@@ -46,8 +46,12 @@ TLine SplitLine(std::string_view line) {
         out.Value = line.substr(0, tab);
         out.Units = line.substr(tab + 1);
         out.Tabbed = true;
-        if (std::count(out.Units.begin(), out.Units.end(), '\t') != 1)
+        const std::size_t second = out.Units.find('\t');
+        if (second == std::string_view::npos ||
+            out.Units.find('\t', second + 1) != std::string_view::npos)
             throw EUsageError("expected three tab-separated fields: VALUE, FROM and TO");
+        out.From = out.Units.substr(0, second);
+        out.To = out.Units.substr(second + 1);
         return out;
     }
     line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
@@ -59,10 +63,7 @@ TLine SplitLine(std::string_view line) {
 }
 
 TUnitPair ResolveUnits(const TUnitNames& names, const TLine& line) {
-    if (line.Tabbed) {
-        const std::size_t tab = line.Units.find('\t');
-        return names.Resolve(line.Units.substr(0, tab), line.Units.substr(tab + 1));
-    }
+    if (line.Tabbed) return names.Resolve(line.From, line.To);
     const auto [from, to] = SplitUnitPair(names, line.Units);
     return names.Resolve(from, to);
 }

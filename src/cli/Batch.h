@@ -17,6 +17,7 @@ namespace zorvik::cli {
 struct TLine {
     std::string_view Value, Units;
     bool Tabbed = false;
+    std::string_view From, To; // the two fields of a tabbed line's Units
 };
 // Raises EUsageError for a line without three fields.
 TLine SplitLine(std::string_view line);

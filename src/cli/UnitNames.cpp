@@ -30,6 +30,21 @@ std::size_t EditDistance(const std::u32string& a, const std::u32string& b) {
     return row[b.size()];
 }
 
+// Whether FoldInto would return `name` as it is: no blank at either end or
+// twice, no tab, no capital, no jamo to compose, no longer than `longest`.
+bool IsFolded(std::string_view name, std::size_t longest) {
+    if (name.empty() || name.size() > longest || name.front() == ' ' || name.back() == ' ')
+        return false;
+    char previous = 0;
+    for (const char c : name) {
+        if (c == '\t' || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) == 0xE1 ||
+            (c == ' ' && previous == ' '))
+            return false;
+        previous = c;
+    }
+    return true;
+}
+
 bool IsWordCharacter(char32_t c) {
     return c >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
 }
@@ -86,12 +101,19 @@ TUnitNames::TUnitNames() {
         for (std::uint16_t k = 0; k < UnitClasses[c].Count; ++k) {
             const auto unit = static_cast<std::uint16_t>(UnitClasses[c].First + k);
             std::string folded = FoldName(UnitSources[unit].Name);
-            units_[folded].push_back({unit, c});
+            table_.Add(folded, {unit, c});
             longest_ = std::max(longest_, folded.size());
+            longestListed_ = std::max(longestListed_, UnitSources[unit].Name.size());
             std::u32string letters = CodePoints(folded);
             names_.push_back({std::move(folded), std::move(letters), unit, c});
         }
     }
+    // Each name as listed, where folding changes it, stands for what its
+    // folded form stands for (a listed name with capitals is never the
+    // folded form of another).
+    for (const TName& name : names_)
+        if (UnitSources[name.Unit].Name != name.Folded)
+            table_.Alias(UnitSources[name.Unit].Name, name.Folded);
     for (const auto& command : ConvTbl1::ClassCommands)
         for (const std::uint16_t c : catalogueOrder)
             if (UnitClasses[c].Tag == command.Tag) classes_.push_back(c);
@@ -100,9 +122,12 @@ TUnitNames::TUnitNames() {
 }
 
 const std::vector<TUnitRef>* TUnitNames::Find(std::string_view name) const {
-    if (!FoldInto(name, scratch_, longest_)) return nullptr;
-    const auto it = units_.find(std::string_view(scratch_));
-    return it == units_.end() ? nullptr : &it->second;
+    // Most names come as the window lists them: found as they are, with no
+    // copy. The others are folded first, unless folding would not change them.
+    if (name.size() <= longestListed_)
+        if (const std::vector<TUnitRef>* found = table_.Find(name)) return found;
+    if (IsFolded(name, longest_)) return nullptr;
+    return FoldInto(name, scratch_, longest_) ? table_.Find(scratch_) : nullptr;
 }
 
 std::vector<std::string> TUnitNames::Closest(std::string_view name, std::size_t count,

@@ -6,13 +6,12 @@
 #pragma once
 
 #include "FoldName.h"
+#include "NameTable.h"
 
 #include <cstdint>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace zorvik::cli {
@@ -25,23 +24,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// One unit: its index in ConvTbl3::UnitSources and its class's index in
-// ConvTbl3::UnitClasses.
-struct TUnitRef {
-    std::uint16_t Unit = 0;
-    std::uint16_t Class = 0;
-};
-
 struct TUnitPair {
     TUnitRef From, To;
-};
-
-// Lets a map keyed by std::string be searched with a std::string_view.
-struct TTextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const {
-        return std::hash<std::string_view>{}(text);
-    }
 };
 
 class TUnitNames {
@@ -75,14 +59,14 @@ public:
     const std::vector<std::uint16_t>& Classes() const { return classes_; }
 
 private:
-    std::unordered_map<std::string, std::vector<TUnitRef>, TTextHash, std::equal_to<>> units_;
+    TNameTable table_;
     struct TName {
         std::string Folded;
         std::u32string Letters; // Folded as code points
         std::uint16_t Unit, Class;
     };
     std::vector<TName> names_; // catalogue order
-    std::size_t longest_ = 0;
+    std::size_t longest_ = 0, longestListed_ = 0;
     std::vector<std::uint16_t> classes_;
     mutable std::string scratch_; // the folded name of the last lookup, reused
 };

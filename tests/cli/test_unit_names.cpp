@@ -240,6 +240,21 @@ TEST_F(FixtureNames, ANameInTwoClassesTakesTheClassItShares) {
               "'meter' and 'meter' are units of both Length and Area: cannot tell which is meant");
 }
 
+// A name as listed is found as it stands, before any folding: it must stand
+// for every unit its folded form does.
+TEST_F(FixtureNames, AListedNameStandsForWhatItsFoldedFormDoes) {
+    Load({{"Meter", "", "len", " 1"}, {"LY", "", "len", " 2"}, {"meter", "", "are", " 1"}});
+    const TUnitNames names;
+    for (const char* typed : {"Meter", "meter", "METER", " Meter "}) {
+        ASSERT_NE(names.Find(typed), nullptr) << typed;
+        EXPECT_EQ(names.Find(typed)->size(), 2u) << typed;
+    }
+    ASSERT_NE(names.Find("LY"), nullptr);
+    ASSERT_NE(names.Find("ly"), nullptr);
+    EXPECT_EQ(names.Find("LY")->front().Unit, names.Find("ly")->front().Unit);
+    EXPECT_EQ(names.Find("L Y"), nullptr);
+}
+
 TEST_F(FixtureNames, TheViewConvertsTheClassItShares) {
     Load({{"meter", "", "len", " 1"},
           {"inch", "", "len", " .0254"},
