@@ -14,18 +14,25 @@ namespace zorvik::cli {
 
 namespace {
 
-std::size_t EditDistance(const std::u32string& a, const std::u32string& b) {
-    std::vector<std::size_t> row(b.size() + 1);
-    std::iota(row.begin(), row.end(), std::size_t{0});
+// The edit distance of `a` and `b` when it is at most `limit`; anything over
+// `limit` otherwise. Names whose lengths differ by more are not compared.
+std::size_t EditDistance(const std::u32string& a, const std::u32string& b, std::size_t limit) {
+    if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit) return limit + 1;
+    std::size_t row[64]; // names are far shorter: Closest bounds them
+    if (b.size() >= std::size(row)) return limit + 1;
+    std::iota(row, row + b.size() + 1, std::size_t{0});
     for (std::size_t i = 1; i <= a.size(); ++i) {
         std::size_t diagonal = row[0];
         row[0] = i;
+        std::size_t least = i;
         for (std::size_t j = 1; j <= b.size(); ++j) {
             const std::size_t above = row[j];
             row[j] =
                 std::min({above + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
             diagonal = above;
+            least = std::min(least, row[j]);
         }
+        if (least > limit) return limit + 1; // no later row comes back under it
     }
     return row[b.size()];
 }
@@ -156,7 +163,8 @@ std::vector<std::string> TUnitNames::Closest(std::string_view name, std::size_t 
             score = 0; // "mile" offers "mile (U.S. statute)"
         else if (BeginsAWord(typed, letters))
             score = 1; // "year" offers "light year"
-        else if (const std::size_t edits = EditDistance(typed, letters); edits <= editLimit)
+        else if (const std::size_t edits = EditDistance(typed, letters, editLimit);
+                 edits <= editLimit)
             score = 1 + edits; // "meters" offers "meter"
         else if (IsAbbreviation(typed, letters))
             score = editLimit + 2; // "kg" offers "kilogram"
