@@ -119,9 +119,10 @@ void TBatch::Convert(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     // Every input line gets exactly one output line, empty for a blank or
     // failed one, so that a script can pair results with their lines.
+    line = TrimmedEnd(line);
     if (line.size() > kLongestLine) {
         Fail(OverlongMessage());
-    } else if (!TrimmedEnd(line).empty()) {
+    } else if (!line.empty()) {
         try {
             const TLine fields = SplitLine(line);
             results_ += view_.Convert(ResolveUnits(names_, fields), fields.Value);

@@ -10,6 +10,7 @@ namespace zorvik::cli {
 
 TCommandLineView::TCommandLineView(bool exponentForm)
     : exponentForm_(exponentForm), commands_(*this, source_, destination_) {
+    std::size_t pairCount = 0;
     ConvTbl3::ResetCatalogue();
     ConvTbl1::ResetConversionState();
     commands_.FormCreate();
@@ -18,8 +19,13 @@ TCommandLineView::TCommandLineView(bool exponentForm)
         for (const auto& command : ConvTbl1::ClassCommands)
             if (c > 0 && ConvTbl3::UnitClasses[c].Tag == command.Tag) found = &command;
         commandOf_.push_back(found);
-        if (c > 0 && ConvTbl3::UnitClasses[c].Count == 0) break;
+        pairBase_.push_back(pairCount);
+        const std::size_t count = c > 0 ? ConvTbl3::UnitClasses[c].Count : 0;
+        pairCount += count * count;
+        if (c > 0 && count == 0) break;
     }
+    factors_.resize(pairCount);
+    known_.resize(pairCount);
 }
 
 void TCommandLineView::SelectClass(std::uint16_t classIndex) {
@@ -81,26 +87,27 @@ const std::string& TCommandLineView::Calc(std::string_view value) {
 }
 
 std::size_t TCommandLineView::PairSlot(const TUnitPair& pair) const {
-    return std::size_t{pair.From.Unit} * (ConvTbl3::UnitCount + 1u) + pair.To.Unit;
+    const ConvTbl3::TUnitClass& unitClass = ConvTbl3::UnitClasses[pair.From.Class];
+    return pairBase_[pair.From.Class] +
+           std::size_t{unitClass.Count} * (pair.From.Unit - unitClass.First) +
+           (pair.To.Unit - unitClass.First);
 }
 
 const std::string& TCommandLineView::Convert(const TUnitPair& pair, std::string_view value) {
-    if (factorOf_.empty())
-        factorOf_.resize(std::size_t{ConvTbl3::UnitCount + 1u} * (ConvTbl3::UnitCount + 1u));
-    const std::uint32_t known = factorOf_[PairSlot(pair)];
-    if (known == 0) {
+    const std::size_t slot = PairSlot(pair);
+    if (!known_[slot]) {
         Choose(pair);
         // Calc's factor, kept; a pair whose factor fails goes through the
         // commands every time, so that it fails as the window does.
         try {
-            factors_.push_back(CheckedDivide(ConvTbl1::SourceFactor, ConvTbl1::DestinationFactor));
-            factorOf_[PairSlot(pair)] = static_cast<std::uint32_t>(factors_.size());
+            factors_[slot] = CheckedDivide(ConvTbl1::SourceFactor, ConvTbl1::DestinationFactor);
+            known_[slot] = true;
         } catch (const Exception&) {
         }
         return Calc(value);
     }
     // btnCalcClick's steps, in its order.
-    const Extended result = CheckedMultiply(ReadValue(value), factors_[known - 1]);
+    const Extended result = CheckedMultiply(ReadValue(value), factors_[slot]);
     resultText_ = exponentForm_ ? FormatExponent(result) : FormatGeneral(result);
     return resultText_;
 }

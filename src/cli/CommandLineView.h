@@ -65,10 +65,12 @@ private:
     TSelectionList source_, destination_;
     ConvTbl1::TConversionCommands commands_;
     std::string input_, factorText_, resultText_;
-    // By unit pair (PairSlot): 0 for a pair not seen or whose factor fails,
-    // else 1 + the factor's index in factors_.
-    std::vector<std::uint32_t> factorOf_;
+    // Each class's pairs of units, row by row from pairBase_[class]
+    // (PairSlot): the factor, known once the pair has been chosen and its
+    // factor did not fail.
+    std::vector<std::size_t> pairBase_;
     std::vector<Extended> factors_;
+    std::vector<bool> known_;
 };
 
 } // namespace zorvik::cli
