@@ -41,17 +41,25 @@ std::string OverlongMessage() {
 TLine SplitLine(std::string_view line) {
     TLine out;
     line = TrimmedEnd(line);
-    const std::size_t tab = line.find('\t');
-    if (tab != std::string_view::npos) {
-        out.Value = line.substr(0, tab);
-        out.Units = line.substr(tab + 1);
-        out.Tabbed = true;
-        const std::size_t second = out.Units.find('\t');
-        if (second == std::string_view::npos ||
-            out.Units.find('\t', second + 1) != std::string_view::npos)
+    // Pointers rather than substr: this runs for every line of a batch.
+    const char* const begin = line.data();
+    const char* const end = begin + line.size();
+    const auto tabAfter = [end](const char* from) {
+        return static_cast<const char*>(
+            std::memchr(from, '\t', static_cast<std::size_t>(end - from)));
+    };
+    if (const char* first = tabAfter(begin)) {
+        const char* second = tabAfter(first + 1);
+        if (!second || tabAfter(second + 1))
             throw EUsageError("expected three tab-separated fields: VALUE, FROM and TO");
-        out.From = out.Units.substr(0, second);
-        out.To = out.Units.substr(second + 1);
+        const auto between = [](const char* from, const char* to) {
+            return std::string_view(from, static_cast<std::size_t>(to - from));
+        };
+        out.Value = between(begin, first);
+        out.Units = between(first + 1, end);
+        out.From = between(first + 1, second);
+        out.To = between(second + 1, end);
+        out.Tabbed = true;
         return out;
     }
     line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
