@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -161,19 +162,30 @@ void ExpectRuns(const std::vector<TCase>& cases) {
     }
 }
 
-TCoprocess::TCoprocess(const std::vector<std::string>& args) {
+TCoprocess::TCoprocess(const std::vector<std::string>& args, bool terminal) {
     signal(SIGPIPE, SIG_IGN); // a program that ended early fails the test, not kills it
-    int toChild[2], fromChild[2];
-    if (pipe(toChild) != 0 || pipe(fromChild) != 0) return;
+    int toChild[2] = {-1, -1}, fromChild[2] = {-1, -1};
+    if (terminal) {
+        const int master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
+        const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+        termios mode{};
+        tcgetattr(slave, &mode);
+        mode.c_lflag = (mode.c_lflag | ICANON) & ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(slave, TCSANOW, &mode);
+        toChild[0] = slave, toChild[1] = master;
+        fromChild[0] = dup(master), fromChild[1] = dup(slave);
+    } else if (pipe(toChild) != 0 || pipe(fromChild) != 0) {
+        return;
+    }
     child_ = fork();
     if (child_ == 0) {
+        if (terminal) setsid(); // the terminal's session, so that it reads as a terminal's
         dup2(toChild[0], 0);
         dup2(fromChild[1], 1);
         Redirect("/dev/null", O_WRONLY, 2); // its messages are not what these tests read
-        close(toChild[0]);
-        close(toChild[1]);
-        close(fromChild[0]);
-        close(fromChild[1]);
+        for (const int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]})
+            close(fd);
         Exec(args, "C");
     }
     close(toChild[0]);
@@ -201,6 +213,7 @@ std::optional<std::string> TCoprocess::ReadLine(std::chrono::seconds deadline) {
         if (const std::size_t end = buffered_.find('\n'); end != std::string::npos) {
             std::string line = buffered_.substr(0, end);
             buffered_.erase(0, end + 1);
+            if (!line.empty() && line.back() == '\r') line.pop_back(); // a terminal's newline
             return line;
         }
         const auto left =

@@ -35,7 +35,9 @@ TRun RunProgramFed(const std::vector<std::string>& args, const std::function<voi
 // a coprocess: a line in, wait for its answer, and so on.
 class TCoprocess {
 public:
-    explicit TCoprocess(const std::vector<std::string>& args);
+    // With `terminal`, its standard input and output are a pseudo-terminal
+    // in canonical mode without echo, as at an interactive shell.
+    explicit TCoprocess(const std::vector<std::string>& args, bool terminal = false);
     ~TCoprocess();
     void Send(const std::string& text);
     // The next line of its output, without "\n"; none when it does not come

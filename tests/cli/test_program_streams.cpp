@@ -63,6 +63,30 @@ TEST(ProgramStreams, ACoprocessGetsEachAnswerWhileItsInputStaysOpen) {
     }
 }
 
+// At a terminal: a line is answered when it is entered, and one end of file
+// (Ctrl+D at the start of a line) ends the run; Ctrl+D after some text hands
+// that text over, and the next one ends the input.
+TEST(ProgramStreams, AtATerminalOneEndOfFileEndsTheRun) {
+    const std::string endOfFile = "\x04";
+    const struct {
+        std::vector<std::string> typed; // each sent before the answers are read
+        std::vector<std::string> answers;
+    } cases[] = {
+        {{"1 foot inch\n"}, {"12"}},
+        {{"1 foot inch\n", "2 foot inch\n"}, {"12", "24"}},
+        {{"3 foot inch" + endOfFile, endOfFile}, {"36"}},
+    };
+    for (const auto& c : cases) {
+        TCoprocess program({}, true);
+        for (const std::string& text : c.typed)
+            program.Send(text);
+        for (const std::string& answer : c.answers)
+            EXPECT_EQ(program.ReadLine(kDeadline), answer) << c.typed.front();
+        if (c.typed.back().back() == '\n') program.Send(endOfFile);
+        EXPECT_EQ(program.Wait(kDeadline), 0) << c.typed.front();
+    }
+}
+
 // Every way output is written stops at a failed write, says why, exits 1.
 TEST(ProgramStreams, OutputThatCannotBeWrittenFails) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
