@@ -24,9 +24,11 @@ using testing::TRun;
 using testing::WriteAllTo;
 
 constexpr auto kDeadline = 60s;
-// Far below what the faults these tests catch took (302 MB, 1.4 GB), far
-// above the program's few megabytes (an emulator adds its own).
-constexpr long kMemoryBoundKb = 64 * 1024;
+// What costly input may add to the peak memory of a run over one ordinary
+// line: far below what the faults these tests catch took (302 MB, 1.4 GB),
+// far above the program's own few megabytes. Measured beside that run, so
+// that an emulator's or a sanitizer's own memory does not count.
+constexpr long kMemoryGrowthKb = 32 * 1024;
 
 std::string Repeated(const std::string& text, std::size_t times) {
     std::string out;
@@ -130,6 +132,9 @@ TEST(ProgramStreams, OutputThatCannotBeWrittenFails) {
 // Input built to cost: it must end with bounded memory, each line still
 // answered by one line.
 TEST(ProgramStreams, LongNamesAndLinesCostLittle) {
+    const long ordinaryKb = RunProgramFed(
+                                {}, [](int fd) { WriteAllTo(fd, "1 foot inch\n"); }, kDeadline)
+                                .PeakKb;
     const std::string note = "(--list CLASS shows a class's units)";
     const struct {
         const char* what;
@@ -169,7 +174,7 @@ TEST(ProgramStreams, LongNamesAndLinesCostLittle) {
         EXPECT_FALSE(run.TimedOut) << c.what;
         EXPECT_TRUE(run.Out == c.out) << c.what << ": " << run.Out.size() << " bytes out";
         EXPECT_EQ(run.Err.substr(0, c.errStart.size()), c.errStart) << c.what;
-        EXPECT_LT(run.PeakKb, kMemoryBoundKb) << c.what;
+        EXPECT_LT(run.PeakKb, ordinaryKb + kMemoryGrowthKb) << c.what;
     }
 }
 
