@@ -10,7 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <string>
 
 using namespace zorvik;
@@ -41,15 +41,21 @@ bool Printable(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
-    // The catalogue is loaded once; the views differ only in their form.
-    static TCommandLineView general(false), exponent(true);
+    // Views share the window's conversion state, so one lives at a time,
+    // made anew (with the catalogue) only when the form changes.
+    static std::optional<TCommandLineView> view;
+    static bool exponentForm = false;
+    if (!view || exponentForm != ((data[0] & 1) != 0)) {
+        exponentForm = (data[0] & 1) != 0;
+        view.emplace(exponentForm);
+    }
     static const TUnitNames names;
     const std::uint8_t form = data[0], pieceSize = data[1];
     DecimalMark = (form & 2) ? ',' : '.';
     const std::string input(reinterpret_cast<const char*>(data + 2), size - 2);
 
     TCapture capture;
-    TBatch batch((form & 1) ? exponent : general, names, "zorvik-convert", capture);
+    TBatch batch(*view, names, "zorvik-convert", capture);
     const std::size_t step = std::size_t{pieceSize} + 1;
     for (std::size_t at = 0; at < input.size(); at += step)
         batch.Feed(std::string_view(input).substr(at, step));
