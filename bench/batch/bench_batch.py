@@ -8,7 +8,8 @@ programs know, as zorvik-convert's tab-separated lines and as GNU units'
 "You have" / "You want" line pairs, runs each program once over its input
 (`units -t`, terse), and prints the wall-clock and CPU time of each, conversions
 per second, and the ratios. On a shared machine the CPU time shows the
-program's own cost; the wall clock adds the waits for a core. Both outputs must hold one number per conversion.
+program's own cost; the wall clock adds the waits for a core, so the load
+average before and after the runs is printed beside them. Both outputs must hold one number per conversion.
 """
 import os
 import random
@@ -79,13 +80,16 @@ def main():
     paths = {name: os.path.join(work, name) for name in
              ("zorvik.in", "units.in", "zorvik.out", "units.out")}
     write_inputs(lines, paths["zorvik.in"], paths["units.in"])
+    load_before = os.getloadavg()[0]
     ours = timed([program], paths["zorvik.in"], paths["zorvik.out"])
     theirs = timed(["units", "-t"], paths["units.in"], paths["units.out"])
     for name in ("zorvik.out", "units.out"):
         got = count_numbers(paths[name])
         if got != lines:
             sys.exit(f"{name}: {got} results for {lines} conversions")
-    print(f"batch conversions: {lines:,} lines, one run each")
+    print(f"batch conversions: {lines:,} lines, one run each; load average "
+          f"{load_before:.2f} before, {os.getloadavg()[0]:.2f} after, "
+          f"on {os.cpu_count()} cores")
     print(f"  {'':16}{'wall s':>8}{'conversions/s':>15}{'CPU s':>8}{'conversions/CPU s':>19}")
     for name, (wall, cpu) in (("zorvik-convert", ours), ("units -t", theirs)):
         print(f"  {name:16}{wall:8.2f}{lines / wall:15,.0f}{cpu:8.2f}{lines / cpu:19,.0f}")

@@ -1,66 +1,68 @@
-// Batch conversion through large buffers: stdin read in blocks, results
-// gathered and written in blocks, and a unit pair looked up again only when
-// the line names another.
+// Batch conversion: lines converted as they arrive, in pieces of whatever
+// size the input gives (a line at a time from a terminal or a slow pipe, a
+// block at a time from a file), results written after each piece.
 #include "Batch.h"
 
 #include "Errors.h"
+#include "Output.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <string>
-#include <unordered_map>
-#include <vector>
+#include <memory>
+
+#include <poll.h>
+#include <unistd.h>
 
 namespace zorvik::cli {
 
 namespace {
 
+// The read size, and how much output is gathered before it is written.
 constexpr std::size_t kBlock = 1 << 20;
+constexpr std::size_t kMessageBlock = 1 << 16;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
+std::string_view TrimmedEnd(std::string_view text) {
     while (!text.empty() && IsBlank(text.back()))
         text.remove_suffix(1);
     return text;
 }
 
-// The unit pairs of the lines read so far, by the text that named them:
-// scripts convert between a few pairs many times. Bounded, for input that
-// names ever new texts.
-class TPairCache {
-public:
-    const TUnitPair& Resolve(const TUnitNames& names, const TLine& line) {
-        const auto found = pairs_.find(line.Units);
-        if (found != pairs_.end()) return found->second;
-        const TUnitPair pair = ResolveUnits(names, line);
-        if (pairs_.size() >= kMostPairs) pairs_.clear();
-        return pairs_.emplace(std::string(line.Units), pair).first->second;
-    }
-
-private:
-    static constexpr std::size_t kMostPairs = 1 << 16;
-    std::unordered_map<std::string, TUnitPair, TTextHash, std::equal_to<>> pairs_;
-};
+std::string OverlongMessage() {
+    return "a line holds VALUE FROM TO, not " + std::to_string(kLongestLine + 1) + " bytes or more";
+}
 
 } // namespace
 
 TLine SplitLine(std::string_view line) {
     TLine out;
-    const std::size_t tab = line.find('\t');
-    if (tab != std::string_view::npos) {
-        out.Value = line.substr(0, tab);
-        out.Units = line.substr(tab + 1);
-        out.Tabbed = true;
-        if (std::count(out.Units.begin(), out.Units.end(), '\t') != 1)
+    line = TrimmedEnd(line);
+    // Pointers rather than substr: this runs for every line of a batch.
+    const char* const begin = line.data();
+    const char* const end = begin + line.size();
+    const auto tabAfter = [end](const char* from) {
+        return static_cast<const char*>(
+            std::memchr(from, '\t', static_cast<std::size_t>(end - from)));
+    };
+    if (const char* first = tabAfter(begin)) {
+        const char* second = tabAfter(first + 1);
+        if (!second || tabAfter(second + 1))
             throw EUsageError("expected three tab-separated fields: VALUE, FROM and TO");
+        const auto between = [](const char* from, const char* to) {
+            return std::string_view(from, static_cast<std::size_t>(to - from));
+        };
+        out.Value = between(begin, first);
+        out.Units = between(first + 1, end);
+        out.From = between(first + 1, second);
+        out.To = between(second + 1, end);
+        out.Tabbed = true;
         return out;
     }
-    line = Trimmed(line);
+    line.remove_prefix(std::min(line.find_first_not_of(' '), line.size()));
     const std::size_t blank = line.find(' ');
     if (blank == std::string_view::npos) throw EUsageError("expected VALUE FROM TO");
     out.Value = line.substr(0, blank);
@@ -69,72 +71,138 @@ TLine SplitLine(std::string_view line) {
 }
 
 TUnitPair ResolveUnits(const TUnitNames& names, const TLine& line) {
-    if (line.Tabbed) {
-        const std::size_t tab = line.Units.find('\t');
-        return names.Resolve(line.Units.substr(0, tab), line.Units.substr(tab + 1));
-    }
+    if (line.Tabbed) return names.Resolve(line.From, line.To);
     const auto [from, to] = SplitUnitPair(names, line.Units);
     return names.Resolve(from, to);
 }
 
-long RunBatch(TCommandLineView& view, const TUnitNames& names, std::FILE* in, std::FILE* out,
-              std::FILE* err, const char* program) {
-    std::vector<char> input(kBlock);
-    std::string output;
-    output.reserve(kBlock + 4096);
-    std::size_t held = 0; // bytes of an unfinished line at the start of `input`
-    long lineNumber = 0, failed = 0;
-    bool writeFailed = false;
-    TPairCache cache;
+TBatch::TBatch(TCommandLineView& view, const TUnitNames& names, const char* program, ISink& sink)
+    : view_(view), names_(names), program_(program), sink_(sink) {}
 
-    const auto flush = [&] {
-        if (!output.empty() && std::fwrite(output.data(), 1, output.size(), out) != output.size())
-            writeFailed = true;
-        output.clear();
-    };
-    const auto convert = [&](std::string_view line) {
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        // Every input line gets exactly one output line, empty for a blank or
-        // failed one, so that a script can pair results with their lines.
-        if (!Trimmed(line).empty()) {
-            try {
-                const TLine fields = SplitLine(line);
-                view.Choose(cache.Resolve(names, fields));
-                output += view.Calc(fields.Value);
-            } catch (const Exception& e) {
-                ++failed;
-                std::fprintf(err, "%s: line %ld: %s\n", program, lineNumber, e.Message().c_str());
-            } catch (const EUsageError& e) {
-                ++failed;
-                std::fprintf(err, "%s: line %ld: %s\n", program, lineNumber, e.what());
+void TBatch::Feed(std::string_view data) {
+    while (!data.empty()) {
+        const void* newline = std::memchr(data.data(), '\n', data.size());
+        if (!newline) {
+            Keep(data);
+            break;
+        }
+        const auto end = static_cast<std::size_t>(static_cast<const char*>(newline) - data.data());
+        if (pending_.empty() && !overlong_) {
+            Convert(data.substr(0, end));
+        } else {
+            Keep(data.substr(0, end));
+            if (overlong_) {
+                ++lineNumber_;
+                Fail(OverlongMessage());
+                results_ += '\n';
+            } else {
+                Convert(pending_);
             }
+            pending_.clear();
+            overlong_ = false;
         }
-        output += '\n';
-        if (output.size() >= kBlock) flush();
-    };
-
-    for (;;) {
-        if (held == input.size()) input.resize(input.size() * 2); // a line longer than the block
-        const std::size_t got = std::fread(input.data() + held, 1, input.size() - held, in);
-        const std::size_t filled = held + got;
-        std::size_t start = 0;
-        for (;;) {
-            const void* newline = std::memchr(input.data() + start, '\n', filled - start);
-            if (!newline) break;
-            const auto end =
-                static_cast<std::size_t>(static_cast<const char*>(newline) - input.data());
-            convert(std::string_view(input.data() + start, end - start));
-            start = end + 1;
-        }
-        held = filled - start;
-        std::memmove(input.data(), input.data() + start, held);
-        if (got == 0) break;
+        data.remove_prefix(end + 1);
     }
-    if (held > 0) convert(std::string_view(input.data(), held)); // a last line without '\n'
-    flush();
-    if (std::fflush(out) != 0 || std::ferror(out)) writeFailed = true;
-    return writeFailed ? -1 : failed;
+    Drain();
+}
+
+void TBatch::Finish() {
+    if (!pending_.empty() || overlong_) Feed("\n");
+    Drain();
+}
+
+void TBatch::Keep(std::string_view piece) {
+    if (overlong_) return;
+    if (pending_.size() + piece.size() > kLongestLine) {
+        // Nothing that long converts: the rest of the line is only counted.
+        overlong_ = true;
+        std::string().swap(pending_);
+        return;
+    }
+    pending_ += piece;
+}
+
+void TBatch::Convert(std::string_view line) {
+    ++lineNumber_;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // Every input line gets exactly one output line, empty for a blank or
+    // failed one, so that a script can pair results with their lines.
+    line = TrimmedEnd(line);
+    if (line.size() > kLongestLine) {
+        Fail(OverlongMessage());
+    } else if (!line.empty()) {
+        try {
+            const TLine fields = SplitLine(line);
+            results_ += view_.Convert(ResolveUnits(names_, fields), fields.Value);
+        } catch (const Exception& e) {
+            Fail(e.Message());
+        } catch (const EUsageError& e) {
+            Fail(e.what());
+        }
+    }
+    results_ += '\n';
+    if (results_.size() >= kBlock || messages_.size() >= kMessageBlock) Drain();
+}
+
+void TBatch::Fail(std::string_view message) {
+    ++failed_;
+    messages_ += program_;
+    messages_ += ": line ";
+    messages_ += std::to_string(lineNumber_);
+    messages_ += ": ";
+    messages_ += message;
+    messages_ += '\n';
+}
+
+void TBatch::Drain() {
+    if (!results_.empty() || !messages_.empty()) sink_.Take(results_, messages_);
+}
+
+namespace {
+
+class TDescriptorSink : public TBatch::ISink {
+public:
+    TDescriptorSink(int out, int err) : out_(out), err_(err) {}
+    void Take(std::string& results, std::string& messages) override {
+        WriteMessage(err_, messages);
+        messages.clear();
+        WriteAll(out_, results);
+        results.clear();
+    }
+
+private:
+    int out_, err_;
+};
+
+// Up to `size` bytes of what `fd` has, waiting only when it has nothing; 0
+// at the end of the input.
+std::size_t ReadSome(int fd, char* to, std::size_t size) {
+    for (;;) {
+        const ssize_t got = read(fd, to, size);
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            // Input another program left non-blocking.
+            pollfd ready{fd, POLLIN, 0};
+            if (poll(&ready, 1, -1) >= 0 || errno == EINTR) continue;
+        }
+        RaiseIoError("read error");
+    }
+}
+
+} // namespace
+
+long RunBatch(TCommandLineView& view, const TUnitNames& names, int in, int out, int err,
+              const char* program) {
+    TDescriptorSink sink(out, err);
+    TBatch batch(view, names, program, sink);
+    const std::unique_ptr<char[]> buffer(new char[kBlock]);
+    // One end of file ends the input, as a terminal's Ctrl+D means it; each
+    // piece's results are out before a read that may wait for the next.
+    while (const std::size_t got = ReadSome(in, buffer.get(), kBlock))
+        batch.Feed(std::string_view(buffer.get(), got));
+    batch.Finish();
+    return batch.Failed();
 }
 
 } // namespace zorvik::cli

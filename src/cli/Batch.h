@@ -4,27 +4,74 @@
 #include "CommandLineView.h"
 #include "UnitNames.h"
 
-#include <cstdio>
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace zorvik::cli {
 
 // One input line: its value and the text naming its two units. With a tab in
 // the line the fields are tab-separated (and Units holds "FROM<tab>TO");
-// else the value ends at the first blank and Units is the rest.
+// else the value ends at the first blank and Units is the rest. Blanks and
+// tabs at the end of a line are no field.
 struct TLine {
     std::string_view Value, Units;
     bool Tabbed = false;
+    std::string_view From, To; // the two fields of a tabbed line's Units
 };
 // Raises EUsageError for a line without three fields.
 TLine SplitLine(std::string_view line);
 // The two units a line's Units text names. Raises EUsageError.
 TUnitPair ResolveUnits(const TUnitNames& names, const TLine& line);
 
-// Reads `in` to its end; writes each result to `out` and, for a line that
-// fails, "<program>: line N: <message>" to `err`, then goes on. Returns the
-// number of lines that failed; -1 when `out` could not be written.
-long RunBatch(TCommandLineView& view, const TUnitNames& names, std::FILE* in, std::FILE* out,
-              std::FILE* err, const char* program);
+// The longest line converted; a longer one is reported, gives an empty
+// line, and costs no more memory than this.
+inline constexpr std::size_t kLongestLine = 1 << 20;
+
+// Converts lines as they come, in pieces of any size: each complete line
+// gives its result line (empty for a blank or failed line) and, for a line
+// that fails, the message "<program>: line N: <message>".
+class TBatch {
+public:
+    // Takes the results and messages gathered so far (and may empty them):
+    // when either grows large, and at the end of every Feed and of Finish.
+    class ISink {
+    public:
+        virtual ~ISink() = default;
+        virtual void Take(std::string& results, std::string& messages) = 0;
+    };
+
+    TBatch(TCommandLineView& view, const TUnitNames& names, const char* program, ISink& sink);
+
+    // Converts the lines `data` completes; keeps an unfinished last line
+    // for the next piece.
+    void Feed(std::string_view data);
+    // The input ended: converts a last line that has no newline.
+    void Finish();
+    // The lines that failed so far.
+    long Failed() const { return failed_; }
+
+private:
+    void Convert(std::string_view line);
+    void Fail(std::string_view message);
+    void Keep(std::string_view piece);
+    void Drain();
+
+    TCommandLineView& view_;
+    const TUnitNames& names_;
+    const char* program_;
+    ISink& sink_;
+    std::string results_, messages_;
+    std::string pending_;   // the start of an unfinished line
+    bool overlong_ = false; // the unfinished line passed kLongestLine
+    long lineNumber_ = 0, failed_ = 0;
+};
+
+// Reads `in` to its first end of file, in pieces as they arrive; writes each
+// piece's results to `out`, and messages to `err`, before the next read.
+// Returns the number of lines that failed. Raises EIoError when a read or a
+// write of `out` fails.
+long RunBatch(TCommandLineView& view, const TUnitNames& names, int in, int out, int err,
+              const char* program);
 
 } // namespace zorvik::cli

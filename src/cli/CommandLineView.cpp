@@ -2,11 +2,15 @@
 #include "CommandLineView.h"
 
 #include "ConvTbl3.h"
+#include "Errors.h"
+#include "NumberForms.h"
+#include "ShownText.h"
 
 namespace zorvik::cli {
 
 TCommandLineView::TCommandLineView(bool exponentForm)
     : exponentForm_(exponentForm), commands_(*this, source_, destination_) {
+    std::size_t pairCount = 0;
     ConvTbl3::ResetCatalogue();
     ConvTbl1::ResetConversionState();
     commands_.FormCreate();
@@ -15,8 +19,13 @@ TCommandLineView::TCommandLineView(bool exponentForm)
         for (const auto& command : ConvTbl1::ClassCommands)
             if (c > 0 && ConvTbl3::UnitClasses[c].Tag == command.Tag) found = &command;
         commandOf_.push_back(found);
-        if (c > 0 && ConvTbl3::UnitClasses[c].Count == 0) break;
+        pairBase_.push_back(pairCount);
+        const std::size_t count = c > 0 ? ConvTbl3::UnitClasses[c].Count : 0;
+        pairCount += count * count;
+        if (c > 0 && count == 0) break;
     }
+    factors_.resize(pairCount);
+    known_.resize(pairCount);
 }
 
 void TCommandLineView::SelectClass(std::uint16_t classIndex) {
@@ -47,9 +56,59 @@ void TCommandLineView::Choose(const TUnitPair& pair) {
     }
 }
 
+namespace {
+
+// The window quotes a value that is no number as typed; a terminal must not
+// be sent its control bytes, nor a screenful of it.
+[[noreturn]] void RaiseShownValue(const EConvertError& e, std::string_view value) {
+    if (e.Message() == FormatMessage(SInvalidFloat, std::string(value)))
+        throw EConvertError(FormatMessage(SInvalidFloat, Escaped(value)));
+    throw e;
+}
+
+Extended ReadValue(std::string_view value) {
+    try {
+        return ParseFloat(value);
+    } catch (const EConvertError& e) {
+        RaiseShownValue(e, value);
+    }
+}
+
+} // namespace
+
 const std::string& TCommandLineView::Calc(std::string_view value) {
     input_.assign(value);
-    commands_.btnCalcClick();
+    try {
+        commands_.btnCalcClick();
+    } catch (const EConvertError& e) {
+        RaiseShownValue(e, value);
+    }
+    return resultText_;
+}
+
+std::size_t TCommandLineView::PairSlot(const TUnitPair& pair) const {
+    const ConvTbl3::TUnitClass& unitClass = ConvTbl3::UnitClasses[pair.From.Class];
+    return pairBase_[pair.From.Class] +
+           std::size_t{unitClass.Count} * (pair.From.Unit - unitClass.First) +
+           (pair.To.Unit - unitClass.First);
+}
+
+const std::string& TCommandLineView::Convert(const TUnitPair& pair, std::string_view value) {
+    const std::size_t slot = PairSlot(pair);
+    if (!known_[slot]) {
+        Choose(pair);
+        // Calc's factor, kept; a pair whose factor fails goes through the
+        // commands every time, so that it fails as the window does.
+        try {
+            factors_[slot] = CheckedDivide(ConvTbl1::SourceFactor, ConvTbl1::DestinationFactor);
+            known_[slot] = true;
+        } catch (const Exception&) {
+        }
+        return Calc(value);
+    }
+    // btnCalcClick's steps, in its order.
+    const Extended result = CheckedMultiply(ReadValue(value), factors_[slot]);
+    resultText_ = exponentForm_ ? FormatExponent(result) : FormatGeneral(result);
     return resultText_;
 }
 

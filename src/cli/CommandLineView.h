@@ -1,7 +1,9 @@
 // TCommandLineView: the main window's conversion commands driven from the
 // command line. It stands where the window stands, so every factor and
 // result comes out of the same commands, with the same digits, as in the
-// window.
+// window. A unit pair is chosen through the commands once; afterwards its
+// conversions take the factor those commands computed through Calc's own
+// three steps (read the value, multiply, write the number).
 #pragma once
 
 #include "ConvTbl1.h"
@@ -22,8 +24,12 @@ public:
     // class command, then the source, then the destination; a step whose
     // choice is already made is skipped, as the window's user would skip it.
     void Choose(const TUnitPair& pair);
-    // Calc with `value` in the input box: the result text.
+    // Calc with `value` in the input box: the result text. A value that is
+    // no number raises the window's EConvertError, its text shown escaped.
     const std::string& Calc(std::string_view value);
+    // Choose(pair), then Calc(value): what the window shows, without the
+    // commands' steps once the pair has been seen.
+    const std::string& Convert(const TUnitPair& pair, std::string_view value);
     // The factor box's text after Choose.
     const std::string& FactorText() const { return factorText_; }
 
@@ -49,6 +55,7 @@ private:
     void ShowMessage(const std::string&) override {}
 
     void SelectClass(std::uint16_t classIndex);
+    std::size_t PairSlot(const TUnitPair& pair) const;
 
     // The Convert menu's command of each class, by class index; nullptr for a
     // class the menu lacks. Found once, not on every line of a batch.
@@ -58,6 +65,12 @@ private:
     TSelectionList source_, destination_;
     ConvTbl1::TConversionCommands commands_;
     std::string input_, factorText_, resultText_;
+    // Each class's pairs of units, row by row from pairBase_[class]
+    // (PairSlot): the factor, known once the pair has been chosen and its
+    // factor did not fail.
+    std::vector<std::size_t> pairBase_;
+    std::vector<Extended> factors_;
+    std::vector<bool> known_;
 };
 
 } // namespace zorvik::cli

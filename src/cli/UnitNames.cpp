@@ -4,67 +4,68 @@
 
 #include "ConvTbl1.h"
 #include "ConvTbl3.h"
+#include "ShownText.h"
 
 #include <algorithm>
 #include <numeric>
+#include <tuple>
 
 namespace zorvik::cli {
 
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-void FoldInto(std::string_view name, std::string& out) {
-    out.clear();
-    bool blank = false;
-    for (const char c : name) {
-        if (IsBlank(c)) {
-            blank = !out.empty();
-            continue;
-        }
-        if (blank) out.push_back(' ');
-        blank = false;
-        out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
-    }
-}
-
-// UTF-8 to code points, so that a Hangul syllable counts as one character in
-// the edit distance; a stray byte counts as itself.
-std::u32string CodePoints(std::string_view text) {
-    std::u32string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        char32_t point = lead;
-        if (length > 1 && i + length <= text.size()) {
-            point = lead & (0x3Fu >> (length - 1));
-            for (std::size_t k = 1; k < length; ++k)
-                point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
-            i += length;
-        } else {
-            ++i;
-        }
-        out.push_back(point);
-    }
-    return out;
-}
-
-std::size_t EditDistance(const std::u32string& a, const std::u32string& b) {
-    std::vector<std::size_t> row(b.size() + 1);
-    std::iota(row.begin(), row.end(), std::size_t{0});
+// The edit distance of `a` and `b` when it is at most `limit`; anything over
+// `limit` otherwise. Names whose lengths differ by more are not compared.
+std::size_t EditDistance(const std::u32string& a, const std::u32string& b, std::size_t limit) {
+    if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > limit) return limit + 1;
+    std::size_t row[64]; // names are far shorter: Closest bounds them
+    if (b.size() >= std::size(row)) return limit + 1;
+    std::iota(row, row + b.size() + 1, std::size_t{0});
     for (std::size_t i = 1; i <= a.size(); ++i) {
         std::size_t diagonal = row[0];
         row[0] = i;
+        std::size_t least = i;
         for (std::size_t j = 1; j <= b.size(); ++j) {
             const std::size_t above = row[j];
             row[j] =
                 std::min({above + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
             diagonal = above;
+            least = std::min(least, row[j]);
         }
+        if (least > limit) return limit + 1; // no later row comes back under it
     }
     return row[b.size()];
+}
+
+// Whether FoldInto would return `name` as it is: no blank at either end or
+// twice, no tab, no capital, no jamo to compose, no longer than `longest`.
+bool IsFolded(std::string_view name, std::size_t longest) {
+    if (name.empty() || name.size() > longest || name.front() == ' ' || name.back() == ' ')
+        return false;
+    char previous = 0;
+    for (const char c : name) {
+        if (c == '\t' || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) == 0xE1 ||
+            (c == ' ' && previous == ' '))
+            return false;
+        previous = c;
+    }
+    return true;
+}
+
+bool IsWordCharacter(char32_t c) {
+    return c >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+}
+
+// Whether a word inside `name` (not its first) begins with `typed`: "year"
+// in "light year", "statute" in "mile (U.S. statute)". Two letters would
+// begin far too many words to be a hint.
+bool BeginsAWord(const std::u32string& typed, const std::u32string& name) {
+    if (typed.size() < 3) return false;
+    for (std::size_t i = 1; i + typed.size() <= name.size(); ++i)
+        if (!IsWordCharacter(name[i - 1]) && IsWordCharacter(name[i]) &&
+            name.compare(i, typed.size(), typed) == 0)
+            return true;
+    return false;
 }
 
 // Whether `typed` (two to four letters) reads as an abbreviation of `name`:
@@ -91,22 +92,7 @@ std::string MenuCaption(const std::string& tag) {
     return {};
 }
 
-std::string Quoted(std::string_view text) {
-    std::string quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += '\'';
-    quoted += text;
-    quoted += '\'';
-    return quoted;
-}
-
 } // namespace
-
-std::string FoldName(std::string_view name) {
-    std::string out;
-    FoldInto(name, out);
-    return out;
-}
 
 TUnitNames::TUnitNames() {
     using namespace ConvTbl3;
@@ -122,10 +108,19 @@ TUnitNames::TUnitNames() {
         for (std::uint16_t k = 0; k < UnitClasses[c].Count; ++k) {
             const auto unit = static_cast<std::uint16_t>(UnitClasses[c].First + k);
             std::string folded = FoldName(UnitSources[unit].Name);
-            units_[folded].push_back({unit, c});
-            names_.emplace_back(std::move(folded), unit);
+            table_.Add(folded, {unit, c});
+            longest_ = std::max(longest_, folded.size());
+            longestListed_ = std::max(longestListed_, UnitSources[unit].Name.size());
+            std::u32string letters = CodePoints(folded);
+            names_.push_back({std::move(folded), std::move(letters), unit, c});
         }
     }
+    // Each name as listed, where folding changes it, stands for what its
+    // folded form stands for (a listed name with capitals is never the
+    // folded form of another).
+    for (const TName& name : names_)
+        if (UnitSources[name.Unit].Name != name.Folded)
+            table_.Alias(UnitSources[name.Unit].Name, name.Folded);
     for (const auto& command : ConvTbl1::ClassCommands)
         for (const std::uint16_t c : catalogueOrder)
             if (UnitClasses[c].Tag == command.Tag) classes_.push_back(c);
@@ -134,36 +129,51 @@ TUnitNames::TUnitNames() {
 }
 
 const std::vector<TUnitRef>* TUnitNames::Find(std::string_view name) const {
-    FoldInto(name, scratch_);
-    const auto it = units_.find(std::string_view(scratch_));
-    return it == units_.end() ? nullptr : &it->second;
+    // Most names come as the window lists them: found as they are, with no
+    // copy. The others are folded first, unless folding would not change them.
+    if (name.size() <= longestListed_)
+        if (const std::vector<TUnitRef>* found = table_.Find(name)) return found;
+    if (IsFolded(name, longest_)) return nullptr;
+    return FoldInto(name, scratch_, longest_) ? table_.Find(scratch_) : nullptr;
 }
 
-std::vector<std::string> TUnitNames::Closest(std::string_view name, std::size_t count) const {
-    const std::string folded = FoldName(name);
+std::vector<std::string> TUnitNames::Closest(std::string_view name, std::size_t count,
+                                             const std::vector<TUnitRef>* preferred) const {
+    std::string folded;
+    if (!FoldInto(name, folded, longest_)) return {};
     const std::u32string typed = CodePoints(folded);
     // Beyond this many edits a name is no longer a likely typo of what was
     // typed, and offering it only adds noise.
     const std::size_t editLimit = std::max<std::size_t>(1, typed.size() / 3);
+    const auto inPreferred = [preferred](std::uint16_t c) {
+        if (!preferred) return false;
+        return std::any_of(preferred->begin(), preferred->end(),
+                           [c](const TUnitRef& ref) { return ref.Class == c; });
+    };
     struct TScore {
+        bool OtherClass;
         std::size_t Score, Length;
         std::uint16_t Unit;
     };
     std::vector<TScore> scores;
-    for (const auto& [candidate, unit] : names_) {
-        const std::u32string letters = CodePoints(candidate);
+    for (const TName& candidate : names_) {
+        const std::u32string& letters = candidate.Letters;
         std::size_t score;
         if (!typed.empty() && letters.compare(0, typed.size(), typed) == 0)
             score = 0; // "mile" offers "mile (U.S. statute)"
-        else if (const std::size_t edits = EditDistance(typed, letters); edits <= editLimit)
-            score = edits; // "meters" offers "meter"
+        else if (BeginsAWord(typed, letters))
+            score = 1; // "year" offers "light year"
+        else if (const std::size_t edits = EditDistance(typed, letters, editLimit);
+                 edits <= editLimit)
+            score = 1 + edits; // "meters" offers "meter"
         else if (IsAbbreviation(typed, letters))
-            score = editLimit + 1; // "kg" offers "kilogram"
+            score = editLimit + 2; // "kg" offers "kilogram"
         else
             continue;
-        scores.push_back({score, letters.size(), unit});
+        scores.push_back({!inPreferred(candidate.Class), score, letters.size(), candidate.Unit});
     }
     std::stable_sort(scores.begin(), scores.end(), [](const TScore& a, const TScore& b) {
+        if (a.OtherClass != b.OtherClass) return b.OtherClass;
         return a.Score != b.Score ? a.Score < b.Score : a.Length < b.Length;
     });
     std::vector<std::string> out;
@@ -174,12 +184,17 @@ std::vector<std::string> TUnitNames::Closest(std::string_view name, std::size_t 
 
 TUnitPair TUnitNames::Resolve(std::string_view from, std::string_view to) const {
     const std::vector<TUnitRef>* sources = Find(from);
-    const std::vector<TUnitRef>* destinations = sources ? Find(to) : nullptr;
-    for (const auto& [found, name] : {std::pair{sources, from}, std::pair{destinations, to}}) {
+    const std::vector<TUnitRef>* destinations = Find(to);
+    // The usual case, one unit each in one class, needs nothing more.
+    if (sources && destinations && sources->size() == 1 && destinations->size() == 1 &&
+        sources->front().Class == destinations->front().Class)
+        return {sources->front(), destinations->front()};
+    for (const auto& [found, name, other] :
+         {std::tuple{sources, from, destinations}, std::tuple{destinations, to, sources}}) {
         if (found) continue;
         std::string message = "unknown unit " + Quoted(name);
         const char* separator = "; closest names: ";
-        for (const std::string& close : Closest(name, 5)) {
+        for (const std::string& close : Closest(name, 5, other)) {
             message += separator + Quoted(close);
             separator = ", ";
         }
@@ -221,21 +236,44 @@ std::uint16_t TUnitNames::FindClass(std::string_view name) const {
     return 0;
 }
 
+namespace {
+
+// The blank-separated words of `text`, up to `most` + 1 of them.
+std::vector<std::string_view> Words(std::string_view text, std::size_t most) {
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    while (words.size() <= most) {
+        at = text.find_first_not_of(" \t", at);
+        if (at == std::string_view::npos) break;
+        const std::size_t end = std::min(text.find_first_of(" \t", at), text.size());
+        words.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+} // namespace
+
 std::pair<std::string, std::string> SplitUnitPair(const TUnitNames& names, std::string_view text) {
-    const std::string folded = FoldName(text);
+    // Two names, a blank between: a longer text splits nowhere.
+    std::string folded;
     std::vector<std::pair<std::string, std::string>> found;
-    for (std::size_t at = folded.find(' '); at != std::string::npos;
-         at = folded.find(' ', at + 1)) {
-        std::string from = folded.substr(0, at), to = folded.substr(at + 1);
-        if (names.Find(from) && names.Find(to)) found.emplace_back(std::move(from), std::move(to));
+    if (FoldInto(text, folded, 2 * names.LongestName() + 1)) {
+        for (std::size_t at = folded.find(' '); at != std::string::npos;
+             at = folded.find(' ', at + 1)) {
+            std::string from = folded.substr(0, at), to = folded.substr(at + 1);
+            if (names.Find(from) && names.Find(to))
+                found.emplace_back(std::move(from), std::move(to));
+        }
     }
     if (found.size() == 1) return found.front();
+    const std::vector<std::string_view> words = Words(text, 2);
     // Two words that are not both units: let the caller report the unknown
     // one with its closest names.
-    if (found.empty() && std::count(folded.begin(), folded.end(), ' ') == 1) {
-        const std::size_t at = folded.find(' ');
-        return {folded.substr(0, at), folded.substr(at + 1)};
-    }
+    if (found.empty() && words.size() == 2) return {std::string(words[0]), std::string(words[1])};
+    if (found.empty() && words.size() < 2)
+        throw EUsageError("expected VALUE FROM TO, but " + Quoted(text) +
+                          " is one name: FROM or TO is missing");
     if (found.empty())
         throw EUsageError("no two unit names in " + Quoted(text) +
                           " (--list CLASS shows a class's units)");

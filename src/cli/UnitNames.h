@@ -1,14 +1,17 @@
 // UnitNames: the catalogue's units found by the names the window lists them
 // under, typed in any ASCII case, with the closest names for a typo and the
-// split of "FROM TO" written without a separator.
+// split of "FROM TO" written without a separator. No text longer than the
+// longest name is searched, split or compared, so a line costs the same
+// whatever its length.
 #pragma once
 
+#include "FoldName.h"
+#include "NameTable.h"
+
 #include <cstdint>
-#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace zorvik::cli {
@@ -21,28 +24,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A name as it is compared: blanks (spaces, tabs) at either end dropped,
-// inner runs of blanks as one space, ASCII letters in lower case; every other
-// byte (the Hangul of the Korean units) exactly as typed.
-std::string FoldName(std::string_view name);
-
-// One unit: its index in ConvTbl3::UnitSources and its class's index in
-// ConvTbl3::UnitClasses.
-struct TUnitRef {
-    std::uint16_t Unit = 0;
-    std::uint16_t Class = 0;
-};
-
 struct TUnitPair {
     TUnitRef From, To;
-};
-
-// Lets a map keyed by std::string be searched with a std::string_view.
-struct TTextHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const {
-        return std::hash<std::string_view>{}(text);
-    }
 };
 
 class TUnitNames {
@@ -53,13 +36,19 @@ public:
 
     // The units a name stands for, in catalogue order; nullptr for none.
     const std::vector<TUnitRef>* Find(std::string_view name) const;
+    // The longest folded name, in bytes.
+    std::size_t LongestName() const { return longest_; }
     // Both names resolved to units of one class. Raises EUsageError for an
     // unknown name (with the closest names), for units of two classes (naming
     // both) and for two names that share more than one class.
     TUnitPair Resolve(std::string_view from, std::string_view to) const;
-    // Up to `count` catalogue names nearest to `name`: those it begins, then
-    // by edit distance over characters, in catalogue order on ties.
-    std::vector<std::string> Closest(std::string_view name, std::size_t count) const;
+    // Up to `count` catalogue names nearest to `name`: names of the classes
+    // in `preferred` before the others; within each, the names `name` begins,
+    // then those with a word it begins, then by edit distance over
+    // characters, then names it abbreviates; shorter first, then in catalogue
+    // order. None for a name longer than every catalogue name.
+    std::vector<std::string> Closest(std::string_view name, std::size_t count,
+                                     const std::vector<TUnitRef>* preferred = nullptr) const;
 
     // The class as the Convert menu names it ("Pressure & Stress"), or its tag
     // when the menu has no command for it.
@@ -70,9 +59,14 @@ public:
     const std::vector<std::uint16_t>& Classes() const { return classes_; }
 
 private:
-    std::unordered_map<std::string, std::vector<TUnitRef>, TTextHash, std::equal_to<>> units_;
-    std::vector<std::pair<std::string, std::uint16_t>>
-        names_; // folded, unit index; catalogue order
+    TNameTable table_;
+    struct TName {
+        std::string Folded;
+        std::u32string Letters; // Folded as code points
+        std::uint16_t Unit, Class;
+    };
+    std::vector<TName> names_; // catalogue order
+    std::size_t longest_ = 0, longestListed_ = 0;
     std::vector<std::uint16_t> classes_;
     mutable std::string scratch_; // the folded name of the last lookup, reused
 };

@@ -5,14 +5,15 @@
 #include "ConvTbl3.h"
 #include "Errors.h"
 #include "NumberForms.h"
+#include "Options.h"
+#include "Output.h"
+#include "ShownText.h"
 #include "UnitNames.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace zorvik;
 using namespace zorvik::cli;
@@ -26,68 +27,57 @@ constexpr int kSuccess = 0;
 constexpr int kConversionFailed = 1; // a value, an overflow, a batch line, output
 constexpr int kUsage = 2;            // options, unknown units or classes, two classes
 
-void Usage(std::FILE* to) {
-    std::fprintf(to,
-                 "Usage: %s [OPTION]... VALUE FROM TO\n"
-                 "  or:  %s [OPTION]... --factor FROM TO\n"
-                 "  or:  %s [OPTION]... [-]\n"
-                 "  or:  %s --list [CLASS]\n",
-                 kProgram, kProgram, kProgram, kProgram);
+const std::string kTryHelp = std::string("Try '") + kProgram + " --help' for more information.\n";
+
+std::string Usage() {
+    const std::string p = kProgram;
+    return "Usage: " + p + " [OPTION]... VALUE FROM TO\n" + "  or:  " + p +
+           " [OPTION]... --factor FROM TO\n" + "  or:  " + p + " [OPTION]... [-]\n" +
+           "  or:  " + p + " --list[=CLASS]\n";
 }
 
-void Help() {
-    Usage(stdout);
-    std::fputs("Convert VALUE from unit FROM to unit TO with Zorvik's catalogue and its\n"
-               "80-bit arithmetic, printing the digits the Zorvik window shows.\n"
-               "With no VALUE, or with -, read lines of VALUE FROM TO from standard input\n"
-               "(fields separated by tabs, or by blanks where the unit names allow only one\n"
-               "split) and print one result per line.\n"
-               "\n"
-               "  -e, --exponent          show numbers in exponent form (the window's F-E)\n"
-               "      --factor            print the factor from FROM to TO instead of a result\n"
-               "      --list [CLASS]      list the classes, or the units of CLASS\n"
-               "      --decimal-mark=C    read and write numbers with decimal mark C\n"
-               "                          (default: the one of the user's numeric locale)\n"
-               "  -h, --help              display this help and exit\n"
-               "  -V, --version           output version information and exit\n"
-               "\n"
-               "Units are named as the window lists them, in any ASCII case; quote names\n"
-               "with blanks, such as \"light year\". A negative VALUE may be written as is\n"
-               "(-2.5) or after --.\n"
-               "\n"
-               "Exit status: 0 on success, 1 when a value does not convert (or, in batch\n"
-               "mode, when any line failed), 2 for a usage error, an unknown unit or class,\n"
-               "or units of two classes.\n"
-               "\n"
-               "Examples:\n"
-               "  zorvik-convert 2.5 inch milimeter      prints 63.5\n"
-               "  zorvik-convert -e --factor foot inch   prints 1.2E1\n"
-               "  printf '1\\tlight year\\tmeter\\n' | zorvik-convert\n",
-               stdout);
-}
-
-int UsageError(const std::string& message) {
-    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram,
-                 message.c_str(), kProgram);
-    return kUsage;
+std::string Help() {
+    return Usage() +
+           "Convert VALUE from unit FROM to unit TO with Zorvik's catalogue and its\n"
+           "80-bit arithmetic, printing the digits the Zorvik window shows.\n"
+           "With no VALUE, or with -, read lines of VALUE FROM TO from standard input\n"
+           "(fields separated by tabs, or by blanks where the unit names allow only one\n"
+           "split) and print one result per line, each as soon as its line arrives.\n"
+           "\n"
+           "  -e, --exponent          show numbers in exponent form (the window's F-E)\n"
+           "      --factor            print the factor from FROM to TO instead of a result\n"
+           "      --list[=CLASS]      list the classes, or the units of CLASS\n"
+           "      --decimal-mark=C    read and write numbers with decimal mark C, one\n"
+           "                          ASCII character (default: the one of the user's\n"
+           "                          numeric locale)\n"
+           "  -h, --help              display this help and exit\n"
+           "  -V, --version           output version information and exit\n"
+           "\n"
+           "Units are named as the window lists them, in any ASCII case; quote names\n"
+           "with blanks, such as \"light year\". A negative VALUE may be written as is\n"
+           "(-2.5) or after --.\n"
+           "\n"
+           "Exit status: 0 on success, 1 when a value does not convert, when output\n"
+           "cannot be written (or, in batch mode, when any line failed), 2 for a usage\n"
+           "error, an unknown unit or class, or units of two classes.\n"
+           "\n"
+           "Examples:\n"
+           "  zorvik-convert 2.5 inch milimeter      prints 63.5\n"
+           "  zorvik-convert -e --factor foot inch   prints 1.2E1\n"
+           "  printf '1\\tlight year\\tmeter\\n' | zorvik-convert\n";
 }
 
 int Fail(int code, const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+    WriteMessage(STDERR_FILENO, std::string(kProgram) + ": " + message + "\n");
     return code;
 }
 
-// A number rather than an option: "-5", "-.5", "-,5" (with that mark).
-bool LooksLikeValue(std::string_view arg) {
-    if (arg.size() < 2 || arg[0] != '-') return false;
-    const char next = arg[1];
-    return (next >= '0' && next <= '9') || next == '.' || next == DecimalMark;
+int UsageError(const std::string& message) {
+    if (!message.empty())
+        WriteMessage(STDERR_FILENO, std::string(kProgram) + ": " + message + "\n");
+    WriteMessage(STDERR_FILENO, kTryHelp);
+    return kUsage;
 }
-
-struct TOptions {
-    bool Exponent = false, Factor = false, List = false;
-    std::vector<std::string> Operands;
-};
 
 // Several words where two unit names were expected: the one split that names
 // two units, as in batch lines.
@@ -101,25 +91,39 @@ std::pair<std::string, std::string> UnitOperands(const TUnitNames& names,
 }
 
 int List(const TUnitNames& names, const TOptions& options) {
-    if (options.Operands.size() > 1) return UsageError("--list takes at most one CLASS");
-    if (options.Operands.empty()) {
+    std::vector<std::string> operands = options.Operands;
+    if (options.ListClass) operands.insert(operands.begin(), *options.ListClass);
+    if (operands.size() > 1) return UsageError("--list takes at most one CLASS");
+    std::string out;
+    if (operands.empty()) {
         for (const std::uint16_t c : names.Classes())
-            std::printf("%s\n", names.ClassName(c).c_str());
+            out += names.ClassName(c) + "\n";
+        WriteAll(STDOUT_FILENO, out);
         return kSuccess;
     }
-    const std::uint16_t c = names.FindClass(options.Operands[0]);
+    const std::uint16_t c = names.FindClass(operands[0]);
     if (c == 0) {
         std::string known;
         for (const std::uint16_t each : names.Classes())
             known += (known.empty() ? "" : ", ") + names.ClassName(each);
-        return Fail(kUsage, "unknown class '" + options.Operands[0] + "'; the classes: " + known);
+        return Fail(kUsage, "unknown class " + Quoted(operands[0]) + "; the classes: " + known);
     }
     for (std::uint16_t k = 0; k < ConvTbl3::UnitClasses[c].Count; ++k)
-        std::printf("%s\n", ConvTbl3::UnitSources[ConvTbl3::UnitClasses[c].First + k].Name.c_str());
+        out += ConvTbl3::UnitSources[ConvTbl3::UnitClasses[c].First + k].Name + "\n";
+    WriteAll(STDOUT_FILENO, out);
     return kSuccess;
 }
 
 int Run(const TOptions& options) {
+    if (options.Help) {
+        WriteAll(STDOUT_FILENO, Help());
+        return kSuccess;
+    }
+    if (options.Version) {
+        WriteAll(STDOUT_FILENO, std::string(kProgram) + " (Zorvik) " ZORVIK_VERSION "\n");
+        return kSuccess;
+    }
+    if (options.List && options.Factor) return UsageError("--list and --factor exclude each other");
     TCommandLineView view(options.Exponent);
     const TUnitNames names;
     const std::vector<std::string>& operands = options.Operands;
@@ -128,21 +132,18 @@ int Run(const TOptions& options) {
         if (operands.size() < 2) return UsageError("--factor needs FROM and TO");
         const auto [from, to] = UnitOperands(names, operands);
         view.Choose(names.Resolve(from, to));
-        std::printf("%s\n", view.FactorText().c_str());
+        WriteAll(STDOUT_FILENO, view.FactorText() + "\n");
         return kSuccess;
     }
     if (operands.empty() || (operands.size() == 1 && operands[0] == "-")) {
-        const long failed = RunBatch(view, names, stdin, stdout, stderr, kProgram);
-        if (failed < 0)
-            return Fail(kConversionFailed, "write error: " + std::string(std::strerror(errno)));
-        if (std::ferror(stdin))
-            return Fail(kConversionFailed, "read error: " + std::string(std::strerror(errno)));
+        const long failed =
+            RunBatch(view, names, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO, kProgram);
         return failed == 0 ? kSuccess : kConversionFailed;
     }
     if (operands.size() < 3) return UsageError("expected VALUE FROM TO");
     const auto [from, to] = UnitOperands(names, {operands.begin() + 1, operands.end()});
     view.Choose(names.Resolve(from, to));
-    std::printf("%s\n", view.Calc(operands[0]).c_str());
+    WriteAll(STDOUT_FILENO, view.Calc(operands[0]) + "\n");
     return kSuccess;
 }
 
@@ -150,49 +151,16 @@ int Run(const TOptions& options) {
 
 int main(int argc, char** argv) {
     LoadNumberSettings();
-    TOptions options;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (optionsEnded || arg == "-" || arg.empty() || arg[0] != '-' || LooksLikeValue(arg)) {
-            options.Operands.emplace_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "-e" || arg == "--exponent") {
-            options.Exponent = true;
-        } else if (arg == "--factor") {
-            options.Factor = true;
-        } else if (arg == "--list") {
-            options.List = true;
-        } else if (arg == "--decimal-mark" || arg.rfind("--decimal-mark=", 0) == 0) {
-            std::string_view mark;
-            if (arg == "--decimal-mark") {
-                if (++i == argc) return UsageError("option '--decimal-mark' requires an argument");
-                mark = argv[i];
-            } else {
-                mark = arg.substr(std::strlen("--decimal-mark="));
-            }
-            // One byte that cannot be part of a number's other parts.
-            if (mark.size() != 1 || std::strchr("0123456789+-eE \t", mark[0]))
-                return UsageError("the decimal mark must be one character other than a digit, "
-                                  "a sign, 'E' or a blank");
-            DecimalMark = mark[0];
-        } else if (arg == "-h" || arg == "--help") {
-            Help();
-            return kSuccess;
-        } else if (arg == "-V" || arg == "--version") {
-            std::printf("%s (Zorvik) %s\n", kProgram, ZORVIK_VERSION);
-            return kSuccess;
-        } else {
-            return UsageError("unrecognized option '" + std::string(arg) + "'");
-        }
-    }
-    if (options.List + options.Factor > 1)
-        return UsageError("--list and --factor exclude each other");
     try {
+        const TOptions options = ParseOptions(argc, argv, kProgram);
+        if (options.DecimalMark) DecimalMark = *options.DecimalMark;
         const int code = Run(options);
-        if (std::fflush(stdout) != 0) return Fail(kConversionFailed, "write error");
+        CloseOutput(STDOUT_FILENO);
         return code;
+    } catch (const EOptionError& e) {
+        return UsageError(e.what());
+    } catch (const EIoError& e) {
+        return Fail(kConversionFailed, e.what());
     } catch (const EUsageError& e) {
         return Fail(kUsage, e.what());
     } catch (const Exception& e) {

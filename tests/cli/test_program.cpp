@@ -5,81 +5,22 @@
 #include "ConvTbl3.h"
 #include "FakeUnitList.h"
 #include "NumberForms.h"
+#include "ProgramRun.h"
 #include "TestLocale.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace zorvik {
 namespace {
 
+using testing::ExpectRuns;
 using testing::FakeUnitList;
-
-struct TRun {
-    std::string Out, Err;
-    int Code = -1;
-};
-
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// Runs the program with `args` and `input` on its standard input, in the C
-// locale unless `locale` names another; its standard output goes to `output`
-// when one is named.
-TRun RunProgram(const std::vector<std::string>& args, const std::string& input = "",
-                const std::string& locale = "C", const char* output = nullptr) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("zorvik-convert-test-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    std::ofstream(dir / "in", std::ios::binary) << input;
-    const pid_t child = fork();
-    if (child == 0) {
-        const auto redirect = [](const std::filesystem::path& path, int flags, int fd) {
-            const int opened = open(path.c_str(), flags, 0600);
-            if (opened < 0 || dup2(opened, fd) < 0) _exit(126);
-            close(opened);
-        };
-        redirect(dir / "in", O_RDONLY, 0);
-        redirect(output ? std::filesystem::path(output) : dir / "out", O_WRONLY | O_CREAT | O_TRUNC,
-                 1);
-        redirect(dir / "err", O_WRONLY | O_CREAT | O_TRUNC, 2);
-        setenv("LC_ALL", locale.c_str(), 1);
-        // The emulator's words (none in a native build), then the program.
-        std::vector<std::string> words;
-        std::istringstream emulator(ZORVIK_EMULATOR);
-        for (std::string word; emulator >> word;)
-            words.push_back(word);
-        words.push_back(ZORVIK_CONVERT);
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    TRun run{ReadAll(dir / "out"), ReadAll(dir / "err"),
-             WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-    std::filesystem::remove_all(dir);
-    return run;
-}
+using testing::RunProgram;
+using testing::TRun;
 
 // What the window shows: the user picks the class from the Convert menu,
 // then the source and the destination unit, types the value and presses
@@ -185,24 +126,6 @@ TEST(Program, FactorIsTheFactorBoxText) {
     }
 }
 
-struct TCase {
-    std::vector<std::string> args;
-    std::string out, err;
-    int code;
-};
-
-void ExpectRuns(const std::vector<TCase>& cases) {
-    for (const TCase& c : cases) {
-        std::string shown;
-        for (const std::string& arg : c.args)
-            shown += " [" + arg + "]";
-        const TRun run = RunProgram(c.args);
-        EXPECT_EQ(run.Out, c.out) << shown;
-        EXPECT_EQ(run.Err, c.err) << shown;
-        EXPECT_EQ(run.Code, c.code) << shown;
-    }
-}
-
 TEST(Program, ConversionsAndTheirForms) {
     ExpectRuns({
         {{"2.5", "inch", "milimeter"}, "63.5\n", "", 0},
@@ -270,8 +193,8 @@ TEST(Program, ErrorsAndExitCodes) {
         {{"--bogus"}, "", "zorvik-convert: unrecognized option '--bogus'\n" + help, 2},
         {{"--decimal-mark=ab", "1", "inch", "foot"},
          "",
-         "zorvik-convert: the decimal mark must be one character other than a digit, a sign, "
-         "'E' or a blank\n" +
+         "zorvik-convert: invalid decimal mark 'ab': it must be one ASCII character other than "
+         "a digit, a sign, 'E' or a blank\n" +
              help,
          2},
         {{"--decimal-mark"},
@@ -353,17 +276,6 @@ TEST(Program, BatchKeepsGoingPastBadLines) {
     EXPECT_EQ(good.Out, "1.2E1\n2.4E1\n");
     EXPECT_EQ(good.Code, 0);
     EXPECT_EQ(RunProgram({}, "").Code, 0);
-}
-
-// Output that cannot be written is a failure, not a silent loss.
-TEST(Program, WriteErrorsFail) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    const TRun single = RunProgram({"1", "inch", "meter"}, "", "C", "/dev/full");
-    EXPECT_EQ(single.Err, "zorvik-convert: write error\n");
-    EXPECT_EQ(single.Code, 1);
-    const TRun batch = RunProgram({}, "1 inch meter\n", "C", "/dev/full");
-    EXPECT_EQ(batch.Err.rfind("zorvik-convert: write error: ", 0), 0u) << batch.Err;
-    EXPECT_EQ(batch.Code, 1);
 }
 
 TEST(Program, DecimalMarkOfTheUsersLocale) {

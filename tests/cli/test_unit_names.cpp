@@ -101,12 +101,27 @@ TEST_F(StoredCatalogue, ResolveNamesTheUnknownUnitOrBothClasses) {
         // One typo away: that name alone, not every name of that length.
         {"inchs", "meter",
          "unknown unit 'inchs'; closest names: 'inch' (--list CLASS shows a class's units)"},
-        // The destination is checked too, after a known source. Names the
-        // text begins come first, shortest first.
+        // The destination is checked too, after a known source. Names of the
+        // source's class come first; within a class, names the text begins,
+        // then typos, then abbreviations; shortest first.
         {"meter", "mile",
+         "unknown unit 'mile'; closest names: 'mile (U.S. statute)', 'mil', 'milimeter', "
+         "'mile ^ 2', 'mile / hour (U.S. statute)' (--list CLASS shows a class's units)"},
+        // With no known unit beside it, names the text begins, shortest first.
+        {"mile", "furlong",
          "unknown unit 'mile'; closest names: 'mile ^ 2', 'mile (U.S. statute)', "
          "'mile / hour (U.S. statute)', 'mile / minute (U.S. statute)', "
          "'mile / second (U.S. statute)' (--list CLASS shows a class's units)"},
+        // 곤 is one syllable off 돈, 근 and 관 (Mass) and as many Length and
+        // Area names: the other unit's class first.
+        {"곤", "kilogram",
+         "unknown unit '곤'; closest names: '돈', '근', '관', '자', '간' (--list CLASS shows a "
+         "class's units)"},
+        // A word inside a name before a typo.
+        {"statute", "foot",
+         "unknown unit 'statute'; closest names: 'mile (U.S. statute)', 'mile / hour (U.S. "
+         "statute)', 'mile / minute (U.S. statute)', 'mile / second (U.S. statute)' (--list "
+         "CLASS shows a class's units)"},
         // A Korean typo: one syllable off is one character off.
         {"근근", "gram",
          "unknown unit '근근'; closest names: '근' (--list CLASS shows a class's units)"},
@@ -151,7 +166,7 @@ TEST_F(StoredCatalogue, SplitsBlankSeparatedUnitsWhereBothSidesAreUnits) {
     EXPECT_EQ(UsageErrorOf([&] { SplitUnitPair(names, "light year furlong"); }),
               "no two unit names in 'light year furlong' (--list CLASS shows a class's units)");
     EXPECT_EQ(UsageErrorOf([&] { SplitUnitPair(names, "meter"); }),
-              "no two unit names in 'meter' (--list CLASS shows a class's units)");
+              "expected VALUE FROM TO, but 'meter' is one name: FROM or TO is missing");
 }
 
 TEST(SplitLine, TabsOrTheFirstBlank) {
@@ -223,6 +238,21 @@ TEST_F(FixtureNames, ANameInTwoClassesTakesTheClassItShares) {
               "classes cannot be converted");
     EXPECT_EQ(UsageErrorOf([&] { names.Resolve("meter", "meter"); }),
               "'meter' and 'meter' are units of both Length and Area: cannot tell which is meant");
+}
+
+// A name as listed is found as it stands, before any folding: it must stand
+// for every unit its folded form does.
+TEST_F(FixtureNames, AListedNameStandsForWhatItsFoldedFormDoes) {
+    Load({{"Meter", "", "len", " 1"}, {"LY", "", "len", " 2"}, {"meter", "", "are", " 1"}});
+    const TUnitNames names;
+    for (const char* typed : {"Meter", "meter", "METER", " Meter "}) {
+        ASSERT_NE(names.Find(typed), nullptr) << typed;
+        EXPECT_EQ(names.Find(typed)->size(), 2u) << typed;
+    }
+    ASSERT_NE(names.Find("LY"), nullptr);
+    ASSERT_NE(names.Find("ly"), nullptr);
+    EXPECT_EQ(names.Find("LY")->front().Unit, names.Find("ly")->front().Unit);
+    EXPECT_EQ(names.Find("L Y"), nullptr);
 }
 
 TEST_F(FixtureNames, TheViewConvertsTheClassItShares) {

@@ -1,0 +1,34 @@
+// Options: zorvik-convert's command line read with the C library's
+// getopt_long, so that it behaves as GNU tools do: combined short options
+// (-eh), unambiguous abbreviations of long ones (--fac), --opt=VALUE, and
+// the C library's own messages for a wrong option.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace zorvik::cli {
+
+// A command line that cannot run. An empty message: the C library has
+// already said what is wrong.
+class EOptionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct TOptions {
+    bool Exponent = false, Factor = false, List = false, Help = false, Version = false;
+    std::optional<std::string> ListClass; // --list=CLASS
+    std::optional<char> DecimalMark;
+    std::vector<std::string> Operands;
+};
+
+// Reads `argv`, naming the program `program` in messages. An argument that
+// starts with "-" and then neither a letter nor "-" is a value ("-2.5",
+// "-.5", "-,5"), wherever it stands. Stops at --help or --version. Raises
+// EOptionError.
+TOptions ParseOptions(int argc, char** argv, const char* program);
+
+} // namespace zorvik::cli
