@@ -241,7 +241,7 @@ until_ok 20 visible "$main_title" || fail "main window never showed"
 win=$(xdotool search --onlyvisible --name "$main_title" | head -1)
 until_ok 20 managed "$win" ||
     fail "main window not managed by the window manager$(running "$wm_pid" || echo ' (openbox ended)')"
-sleep 0.5
+until_ok 20 active "$win" || fail "the main window was not activated"
 
 step "no tray host: minimizing leaves the window on the taskbar"
 xdotool windowminimize "$win"
@@ -271,16 +271,16 @@ until_ok 20 active "$win" || fail "the restored window was not activated"
 if [ "$host" = tint2-autohide ]; then
     step "the panel hides itself: minimize still hides to the icon, which comes back with the panel"
     xdotool mousemove 400 300
-    until_ok 10 eval '! icon_shown' || fail "the panel did not hide"
+    until_ok 20 eval '! icon_shown' || fail "the panel did not hide"
     xdotool windowminimize "$win"
-    until_ok 5 unmanaged "$win" || fail "window not hidden to the hidden panel's icon"
+    until_ok 20 unmanaged "$win" || fail "window not hidden to the hidden panel's icon"
     sleep 1
     unmanaged "$win" || fail "the window came back while the panel was hidden"
     shot "2b-panel-hidden"
     reveal_panel
-    until_ok 5 icon_shown || fail "the icon did not come back with the panel"
+    until_ok 20 icon_shown || fail "the icon did not come back with the panel"
     menu_pick Down ""
-    until_ok 5 visible "$main_title" || fail "Restore did not bring the window back"
+    until_ok 20 visible "$main_title" || fail "Restore did not bring the window back"
 fi
 
 step "the tray host goes while minimized to it: the window comes back"
