@@ -69,10 +69,11 @@ QString TApplication::Title() const {
 }
 
 QIcon TApplication::Icon() const {
-    // The drawing itself, so that any size a panel asks for (a tray slot of
-    // 22 or 30 pixels) is rendered sharp at that size, with the hand-made
-    // images where one has exactly the size asked for.
-    QIcon icon(QStringLiteral(":/zorvik/zorvik.svg"));
+    // A picture for each size a panel commonly asks for (XEmbed trays give
+    // 16, 22 or 24 pixel slots), so the tray's icon is drawn from an image of
+    // exactly its size rather than scaled from the next one; the larger ones
+    // serve the window manager and HiDPI screens.
+    QIcon icon;
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/zorvik/zorvik-%1.png").arg(size), QSize(size, size));
     return icon;

@@ -27,7 +27,6 @@
 #include <vector>
 
 class QMenu;
-class QSystemTrayIcon;
 
 namespace zorvik {
 
