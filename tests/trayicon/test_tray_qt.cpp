@@ -189,12 +189,6 @@ TEST(TrayPlacement, OneIconWhereverTheDesktopIs) {
         {"the window hidden to the docked icon while the XEmbed tray is new",
          with(hiddenToDocked, [](auto& w) { w.XEmbedTrayNew = true; }),
          {false, true}},
-        {"a watcher that never listed our item gives way to an XEmbed tray",
-         with(both, [](auto& w) { w.SniGaveUp = true; }),
-         {false, true}},
-        {"... but is kept where there is no XEmbed tray",
-         with(sni, [](auto& w) { w.SniGaveUp = true; }),
-         {true, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -93,16 +93,22 @@ TEST_F(TrayX11Start, ATrayAloneGetsTheIconAfterAWhile) {
     EXPECT_EQ(SystemIcon(), nullptr);
 }
 
-// A watcher that never lists our item (as GNOME's looked to the program
-// before it could read GNOME's item form) leaves an icon that may not be
-// there: past a while the XEmbed tray gets the only icon.
-TEST_F(TrayX11Start, AnItemNeverListedGivesWayToTheTray) {
+// GNOME Shell starting on a busy machine lists a new item 10 s and more after
+// it appeared, while its XEmbed tray is there all along: the icon stays a
+// StatusNotifierItem however long the listing takes, and never docks.
+TEST_F(TrayX11Start, AnItemListedLateKeepsItsHost) {
     watch->Set(true, false);
     ASSERT_NE(SystemIcon(), nullptr);
     FakeHost host;
+    // Past the tray's grace and well past what a program might wait for a
+    // listing: nothing may dock meanwhile.
+    EXPECT_FALSE(PollUntil(
+        host, [&] { return host.OurDocks() > 0 || SystemIcon() == nullptr; }, 12000));
+    watch->Set(true, true);
     EXPECT_TRUE(PollUntil(
-        host, [&] { return area->IconShown() && SystemIcon() == nullptr; }, 60000));
-    EXPECT_EQ(host.OurDocks(), 1);
+        host, [&] { return area->IconShown(); }, 5000));
+    EXPECT_EQ(host.OurDocks(), 0);
+    EXPECT_NE(SystemIcon(), nullptr);
 }
 
 } // namespace

@@ -33,8 +33,6 @@ namespace {
 // Past this, a newly announced XEmbed tray is docked into although no
 // StatusNotifierWatcher came with it.
 constexpr int TrayGraceMs = 3000;
-// Past this, an item the watcher never listed gives way to an XEmbed tray.
-constexpr int ItemWaitMs = 10000;
 } // namespace
 
 TQtNotificationArea::TQtNotificationArea(TTrayApplicationLink Link, QObject* Parent,
@@ -63,22 +61,10 @@ TQtNotificationArea::TQtNotificationArea(TTrayApplicationLink Link, QObject* Par
     } else {
         FWatch->setParent(this);
     }
-    connect(FWatch, &TStatusNotifierWatch::Changed, this, [this] {
-        // A watcher that went takes its failure along: the next one is tried.
-        if (!FWatch->HostReady()) FSniGaveUp = false;
-        if (FWatch->ItemShown()) FItemWait.stop();
-        PlaceAll();
-    });
+    connect(FWatch, &TStatusNotifierWatch::Changed, this, [this] { PlaceAll(); });
     FTrayGrace.setSingleShot(true);
     FTrayGrace.setInterval(TrayGraceMs);
     connect(&FTrayGrace, &QTimer::timeout, this, &TQtNotificationArea::PlaceAll);
-    FItemWait.setSingleShot(true);
-    FItemWait.setInterval(ItemWaitMs);
-    connect(&FItemWait, &QTimer::timeout, this, [this] {
-        if (FWatch->ItemShown() || !FWatch->HostReady()) return;
-        FSniGaveUp = true;
-        PlaceAll();
-    });
 
     // XEmbed exists only on X11; under Wayland (or any other platform) the
     // StatusNotifierItem host is the only tray.
@@ -172,7 +158,6 @@ TTrayWatches TQtNotificationArea::Watches(const TEntry& Entry) const {
     w.BusReachable = FWatch->BusReachable();
     w.SniHost = FWatch->HostReady();
     w.SniItemListed = FWatch->ItemShown();
-    w.SniGaveUp = FSniGaveUp;
     w.XEmbedTray = FTray && FTray->HasTray();
     w.XEmbedTrayNew = FTrayGrace.isActive();
     w.DockedShown = Entry.Docked && Entry.Docked->Shown();
@@ -215,7 +200,6 @@ void TQtNotificationArea::MakeSystemIcon(TEntry& Entry) {
     Entry.System->SetMenu(FTrayMenu);
     // Hear of the new item as soon as the watcher lists it.
     FWatch->Refresh();
-    if (!FWatch->ItemShown()) FItemWait.start();
 }
 
 void TQtNotificationArea::SetTrayMenu(QMenu* Menu) {

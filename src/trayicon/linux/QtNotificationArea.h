@@ -121,8 +121,6 @@ private:
     // Running while an XEmbed tray is new: a StatusNotifierWatcher may follow.
     QTimer FTrayGrace;
     // Running while our item waits to be listed by the watcher.
-    QTimer FItemWait;
-    bool FSniGaveUp = false;
     bool FLastShown = false;
     bool FSessionEnding = false;
     // Mouse messages being delivered (a handler may remove the icon).

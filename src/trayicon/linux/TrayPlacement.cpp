@@ -4,7 +4,7 @@
 namespace zorvik {
 
 TTrayPlacement PlaceTrayIcon(const TTrayWatches& W) {
-    const bool sni = W.SniHost && !(W.SniGaveUp && W.XEmbedTray);
+    const bool sni = W.SniHost;
     const bool watcherMayCome = W.XEmbedTrayNew && W.BusReachable;
     const bool dock = W.XEmbedTray && W.BusSettled && !sni && !watcherMayCome;
     // The icon the window lives in stays until its replacement is seen.

@@ -15,9 +15,10 @@
 //   icon goes as soon as an SNI host is known.
 // - The window is never stranded: the docked icon the window is hidden into
 //   stays until the item that replaces it is listed by the watcher.
-// - A watcher that never lists our item (a broken one, or a form we cannot
-//   read) must not leave the user with an icon that does nothing: past a
-//   while, an XEmbed tray is used instead, if there is one.
+// - A known StatusNotifierItem host is never given up on for taking its
+//   time: GNOME Shell starting on a busy machine lists a new item 10 s and
+//   more after it appeared. Until it does, minimizing is an ordinary
+//   minimize; the icon itself is there, with its menu.
 #pragma once
 
 namespace zorvik {
@@ -27,7 +28,6 @@ struct TTrayWatches {
     bool BusReachable = true;   // a session bus is (or may yet be) connected
     bool SniHost = false;       // a StatusNotifierWatcher runs with a host registered
     bool SniItemListed = false; // our item is listed by that watcher
-    bool SniGaveUp = false;     // our item was not listed in time by this watcher
     bool XEmbedTray = false;    // an XEmbed tray owns the selection
     bool XEmbedTrayNew = false; // it appeared moments ago (a desktop still starting)
     bool DockedShown = false;   // our docked icon is in a tray and on screen
