@@ -4,6 +4,9 @@
 # screen's size; Xephyr can, up to its host's, with `xrandr -s`).
 set -euo pipefail
 . "$(dirname "$0")/../../scripts/lib/xvfb.sh"
+# In a sanitizer build: libxkbcommon-x11 strndup()s a keymap name that is not
+# zero-terminated, which is legal but trips ASan's strict string checks.
+[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS=${ASAN_OPTIONS//strict_string_checks=1/strict_string_checks=0}
 xephyr_pid=
 stop() {
   if [ -n "$xephyr_pid" ]; then
