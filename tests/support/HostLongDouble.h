@@ -6,6 +6,7 @@
 // double-double has 106 bits but only double's exponent range).
 #pragma once
 
+#include "ExactDecimal.h"
 #include "Extended.h"
 
 #include <cfenv>
@@ -81,9 +82,12 @@ inline bool SignBit(Reference v) {
 }
 } // namespace ref
 #else
-#error "reference values need a binary type that holds every extended value"
+// No binary type here holds every extended value: the texts are read by
+// exact integer arithmetic instead, and values are described by their bits.
+#define ZORVIK_EXACT_REFERENCE 1
 #endif
 
+#ifndef ZORVIK_EXACT_REFERENCE
 namespace ref {
 // Comparisons alone, which every floating type has.
 inline bool IsNaN(Reference v) {
@@ -170,6 +174,11 @@ inline Extended Nearest(const char* text) {
     return FromReference(downIsMidpoint ? up : down);
 #endif
 }
+#else
+inline Extended Nearest(const char* text) {
+    return exact::Nearest(text);
+}
+#endif
 inline Extended Nearest(const std::string& text) {
     return Nearest(text.c_str());
 }
@@ -182,8 +191,10 @@ inline bool SameBits(Extended a, Extended b) {
 // The value in hexadecimal and as raw fields, for failure messages.
 inline std::string Describe(Extended v) {
     const ExtendedBits b = BitsOf(v);
-    char value[64];
+    char value[64] = "";
+#ifndef ZORVIK_EXACT_REFERENCE
     ref::Print(value, sizeof value, ToReference(v));
+#endif
     char text[96];
     std::snprintf(text, sizeof text, "%s [%04X:%016llX]", value, b.SignAndExponent,
                   static_cast<unsigned long long>(b.Significand));
