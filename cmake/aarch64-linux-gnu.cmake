@@ -1,13 +1,5 @@
-# Cross build for arm64 with Debian's cross compiler; the results run on this
-# machine through qemu-user (ctest prepends the emulator to every test, and
-# the build runs its own host tools through it too).
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR aarch64)
-set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
-set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
+# arm64: long double is IEEE quad, so Extended is SoftExtended.
+set(ZORVIK_CROSS_PROCESSOR aarch64)
+set(ZORVIK_CROSS_TRIPLET aarch64-linux-gnu)
+set(ZORVIK_CROSS_QEMU qemu-aarch64)
+include(${CMAKE_CURRENT_LIST_DIR}/LinuxCrossToolchain.cmake)

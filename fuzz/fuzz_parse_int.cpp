@@ -24,7 +24,7 @@ bool Reference(const std::string& text, std::int64_t& value) {
     const bool hex = !sign && i < text.size() && text[i] == '$';
     if (hex) ++i;
     if (i == text.size()) return false;
-    unsigned __int128 v = 0;
+    std::uint64_t v = 0; // saturated below, so never near 2^64
     for (; i < text.size(); ++i) {
         const char c = text[i];
         int d;

@@ -2,10 +2,7 @@
 // unbounded exponent, compute exactly (or with a sticky bit standing for what
 // was dropped), then round once and pack.
 #include "SoftExtended.h"
-
-#ifndef __SIZEOF_INT128__
-#error "SoftExtended needs unsigned __int128 (64-bit GCC and Clang targets have it)"
-#endif
+#include "UInt128.h"
 
 namespace zorvik {
 
@@ -15,7 +12,6 @@ constexpr int kBias = 16383;
 constexpr int kMaxField = 0x7FFF;
 constexpr std::uint64_t kLeadingBit = 0x8000000000000000ull;
 constexpr std::uint64_t kQuietBit = 0x4000000000000000ull;
-using U128 = unsigned __int128;
 
 enum class Kind { Zero, Finite, Infinite, NaN, Unsupported };
 
@@ -147,30 +143,26 @@ SoftExtended Add(SoftExtended x, SoftExtended y, bool subtract) {
     // Both significands sit at bit 126 of 128, leaving a bit of headroom for
     // a carry; b is shifted down by the exponent difference and what falls
     // off the bottom is kept as a sticky bit.
-    const U128 big = static_cast<U128>(a.Significand) << 63;
+    const UInt128 big = ShiftLeft({0, a.Significand}, 63);
     const int difference = a.Exponent - b.Exponent;
-    U128 small = static_cast<U128>(b.Significand) << 63;
+    UInt128 small = ShiftLeft({0, b.Significand}, 63);
     if (difference >= 128) {
-        small = 1;
+        small = {0, 1};
     } else if (difference > 0) {
-        const bool lost = (small & ((static_cast<U128>(1) << difference) - 1)) != 0;
-        small = (small >> difference) | (lost ? 1u : 0u);
+        const bool lost = !IsZero(ShiftLeft(small, 128 - difference));
+        small = ShiftRight(small, difference) | UInt128{0, lost ? 1u : 0u};
     }
-    U128 sum;
+    UInt128 sum;
     if (a.Negative == b.Negative) {
         sum = big + small;
     } else {
         sum = big - small;
-        if (sum == 0) return Zero(false); // exact cancellation is +0 when rounding to nearest
+        if (IsZero(sum)) return Zero(false); // exact cancellation is +0 when rounding to nearest
     }
     // Normalize to bit 127, keeping the exponent of the leading bit.
-    const auto high = static_cast<std::uint64_t>(sum >> 64);
-    const int zeros =
-        high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(sum));
-    sum <<= zeros;
-    const int exponent = a.Exponent + 1 - zeros;
-    return RoundAndPack(a.Negative, exponent, static_cast<std::uint64_t>(sum >> 64),
-                        static_cast<std::uint64_t>(sum));
+    const int zeros = CountLeadingZeros(sum);
+    sum = ShiftLeft(sum, zeros);
+    return RoundAndPack(a.Negative, a.Exponent + 1 - zeros, sum.High, sum.Low);
 }
 
 } // namespace
@@ -188,9 +180,8 @@ SoftExtended operator*(SoftExtended x, SoftExtended y) {
     const Unpacked b = Unpack(y);
     const bool negative = a.Negative != b.Negative;
     if (a.Class == Kind::Finite && b.Class == Kind::Finite) {
-        const U128 p = static_cast<U128>(a.Significand) * b.Significand;
-        const auto high = static_cast<std::uint64_t>(p >> 64);
-        const auto low = static_cast<std::uint64_t>(p);
+        const UInt128 p = Multiply(a.Significand, b.Significand);
+        const std::uint64_t high = p.High, low = p.Low;
         if ((high & kLeadingBit) != 0)
             return RoundAndPack(negative, a.Exponent + b.Exponent - kBias + 1, high, low);
         return RoundAndPack(negative, a.Exponent + b.Exponent - kBias, (high << 1) | (low >> 63),
@@ -213,9 +204,9 @@ SoftExtended operator/(SoftExtended x, SoftExtended y) {
         // [2^63, 2^64) itself; the remainder says where the rest lies against
         // a half, which is all the rounding needs.
         const bool aBelow = a.Significand < b.Significand;
-        const U128 n = static_cast<U128>(a.Significand) << (aBelow ? 64 : 63);
-        const auto q = static_cast<std::uint64_t>(n / b.Significand);
-        const auto r = static_cast<std::uint64_t>(n - static_cast<U128>(q) * b.Significand);
+        const UInt128Division d =
+            DivideStep(ShiftLeft({0, a.Significand}, aBelow ? 64 : 63), b.Significand);
+        const std::uint64_t q = d.Quotient, r = d.Remainder;
         std::uint64_t rest = 0;
         if (r != 0) {
             const std::uint64_t complement = b.Significand - r; // r against b - r is 2r against b

@@ -9,6 +9,7 @@
 // digit writer, a wrong tie) shows as a different digit or scale.
 #include "HostLongDouble.h"
 #include "NumberForms.h"
+#include "WideUnsigned.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ using namespace zorvik;
 
 namespace {
 
-using u128 = unsigned __int128;
+using u128 = zorvik::testing::WideUnsigned;
 
 // ------------------------------------------------------------ the model
 

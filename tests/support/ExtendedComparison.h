@@ -185,7 +185,7 @@ ExtendedBits ShapedOperand(Next& next, const std::vector<ExtendedBits>& factors)
     case 9: // all ones or all zeros below the leading bit
         return with(1 + pick % 0x7FFE, (pick & 1) != 0 ? ~0ull : kLeading);
     case 10:
-        if (!factors.empty()) return factors[bits % factors.size()];
+        if (!factors.empty()) return factors[static_cast<std::size_t>(bits % factors.size())];
         return with(16383, bits | kLeading);
     default: // a small integer
         return BitsOf(SoftExtended(static_cast<std::int64_t>(bits) >> (pick % 64)));
