@@ -26,6 +26,12 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ZORVIK_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# cpack labels a package with the machine it runs on; a cross build says
+# what its binaries are for (the multiarch toolchain file sets it), and
+# dpkg-shlibdeps then looks for that architecture's libraries.
+if(ZORVIK_DEBIAN_ARCHITECTURE)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${ZORVIK_DEBIAN_ARCHITECTURE})
+endif()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-nanum, qt6-qpa-plugins, qt6-wayland")
 
 include(CPack)
