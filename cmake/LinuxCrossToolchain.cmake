@@ -16,5 +16,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 if(ZORVIK_CROSS_EMULATOR)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${ZORVIK_CROSS_EMULATOR})
 else()
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${ZORVIK_CROSS_QEMU} -L /usr/${ZORVIK_CROSS_TRIPLET})
+  # The target's loader searches its own default folders (/lib/<triplet>)
+  # before the prefix's: where the machine also has that architecture's C
+  # library through multiarch (libc6:arm64 for the arm64 package), of another
+  # build than the cross one, the cross loader would load it and the program
+  # hang. The search path, inherited by every program a test starts, keeps
+  # the cross build's libraries first.
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${ZORVIK_CROSS_QEMU} -L /usr/${ZORVIK_CROSS_TRIPLET}
+                                    -E LD_LIBRARY_PATH=/usr/${ZORVIK_CROSS_TRIPLET}/lib)
 endif()
