@@ -172,11 +172,10 @@ if [ -n "${ASAN_OPTIONS:-}" ]; then
     # what the driver's globals still held then reads as a leak of an unknown
     # module. Preloaded, the driver stays, and so do its globals (the
     # sanitizer is told that a library may come before its own).
-    for driver in /usr/lib/*/dri/swrast_dri.so; do
-        [ -f "$driver" ] || continue
+    # This machine's own driver: a multiarch install may hold others.
+    driver=/usr/lib/$(uname -m)-linux-gnu/dri/swrast_dri.so
+    [ -f "$driver" ] &&
         program_env+=(LD_PRELOAD="$driver" ASAN_OPTIONS="$ASAN_OPTIONS:verify_asan_link_order=0")
-        break
-    done
 fi
 
 step "start the program with no tray host running"
