@@ -197,14 +197,29 @@ stop_tray() {
     wait "$tray_pid" 2>/dev/null
 }
 # Visible windows of the program (its icon, its menu, its main window).
-shown_windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null | wc -l; }
-more_windows_than() { [ "$(shown_windows)" -gt "$1" ]; }
+shown_windows() { xdotool search --onlyvisible --pid "$app" 2>/dev/null; }
+# The program's viewable popup window that was not among the windows in $1,
+# other than a tooltip: the icon's tooltip shows while the pointer rests on
+# it, and counting it as the menu sent the menu's input to nowhere. Printed,
+# or nothing.
+new_popup() {
+    local w
+    for w in $(shown_windows); do
+        grep -qx "$w" <<<"$1" && continue
+        xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
+        xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP && continue
+        echo "$w" && return 0
+    done
+    return 1
+}
 # Presses the right button on the icon until its menu shows (a slow machine
 # may miss the first press while the icon settles into a new host), then
-# picks an entry with the keyboard: Down Return is the first entry (Restore),
-# Up Return the last (Quit).
+# clicks an entry: "first" is Restore, "last" is Quit. A click rather than
+# keys: the keys would reach the menu only once it holds the keyboard, which
+# it takes some time after it maps, and nothing outside tells when; a click
+# goes to the window under the pointer, which is the mapped menu.
 menu_pick() {
-    local icon x y before try
+    local icon x y before try popup
     before=$(shown_windows)
     reveal_panel
     for try in 1 2 3; do
@@ -213,12 +228,16 @@ menu_pick() {
         x=$((X + WIDTH / 2))
         y=$((Y + HEIGHT / 2))
         xdotool mousemove "$x" "$y" click 3
-        until_ok 5 more_windows_than "$before" && break
+        until_ok 5 new_popup "$before" >/dev/null && break
     done
-    more_windows_than "$before" || fail "the icon's menu did not open"
-    sleep 0.3
+    popup=$(new_popup "$before") || fail "the icon's menu did not open"
     [ -n "$2" ] && shot "$2"
-    xdotool key "$1" Return
+    eval "$(xdotool getwindowgeometry --shell "$popup")"
+    x=$((X + WIDTH / 2))
+    # Two entries and a separator: a quarter of the height in from an edge is
+    # inside the entry at that edge.
+    if [ "$1" = first ]; then y=$((Y + HEIGHT / 4)); else y=$((Y + HEIGHT - HEIGHT / 4)); fi
+    xdotool mousemove "$x" "$y" click 1
 }
 
 start_xvfb "$work/display" -screen 0 800x600x24 || fail "Xvfb did not start"
@@ -263,7 +282,7 @@ until_ok 20 unmanaged "$win" || fail "taskbar entry still there"
 icon_shown || fail "icon not shown after the minimize"
 
 step "right press on the icon: popup; Restore brings the window back"
-menu_pick Down "2-popup"
+menu_pick first "2-popup"
 until_ok 20 visible "$main_title" || fail "Restore did not bring the window back"
 managed "$win" || fail "restored window has no taskbar entry"
 until_ok 20 active "$win" || fail "the restored window was not activated"
@@ -279,7 +298,7 @@ if [ "$host" = tint2-autohide ]; then
     shot "2b-panel-hidden"
     reveal_panel
     until_ok 20 icon_shown || fail "the icon did not come back with the panel"
-    menu_pick Down ""
+    menu_pick first ""
     until_ok 20 visible "$main_title" || fail "Restore did not bring the window back"
 fi
 
@@ -303,7 +322,7 @@ stdbuf -oL xev -id "$win" -event structure >"$artifacts/quit-events.log" 2>&1 &
 xev_pid=$!
 pids+=("$xev_pid")
 sleep 0.5
-menu_pick Up ""
+menu_pick last ""
 until_ok 30 stopped "$app" || fail "program did not end after Quit"
 wait "$app"
 code=$?
