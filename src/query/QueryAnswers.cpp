@@ -45,14 +45,12 @@ std::string IdOf(const TQuery& query) {
     return id;
 }
 
-// The next "_"-separated number of an Id, taken off its front.
+// The number at the front of an Id's rest, taken off it.
 std::optional<std::uint16_t> TakeNumber(std::string_view& text) {
     std::uint16_t number = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (error != std::errc() || end == text.data()) return std::nullopt;
     text.remove_prefix(static_cast<std::size_t>(end - text.data()));
-    if (!text.empty() && text.front() != '_') return std::nullopt;
-    if (!text.empty()) text.remove_prefix(1);
     return number;
 }
 
@@ -90,18 +88,25 @@ std::optional<TQueryAnswer> TQueryAnswers::Answer(std::string_view query) {
 std::optional<TQueryAnswer> TQueryAnswers::FromId(std::string_view id) {
     if (id.substr(0, kIdPrefix.size()) != kIdPrefix) return std::nullopt;
     id.remove_prefix(kIdPrefix.size());
-    const std::optional<std::uint16_t> c = TakeNumber(id), from = TakeNumber(id),
-                                       to = TakeNumber(id);
-    if (!c || !from || !to) return std::nullopt;
+    std::uint16_t numbers[3] = {};
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (k > 0 && (id.empty() || id.front() != '_')) return std::nullopt;
+        if (k > 0) id.remove_prefix(1);
+        const std::optional<std::uint16_t> taken = TakeNumber(id);
+        if (!taken) return std::nullopt;
+        numbers[k] = *taken;
+    }
+    const auto [c, from, to] = numbers;
     const std::vector<std::uint16_t>& classes = names_.Classes();
-    if (std::find(classes.begin(), classes.end(), *c) == classes.end()) return std::nullopt;
-    const ConvTbl3::TUnitClass& unitClass = ConvTbl3::UnitClasses[*c];
-    for (const std::uint16_t unit : {*from, *to})
+    if (std::find(classes.begin(), classes.end(), c) == classes.end()) return std::nullopt;
+    const ConvTbl3::TUnitClass& unitClass = ConvTbl3::UnitClasses[c];
+    for (const std::uint16_t unit : {from, to})
         if (unit < unitClass.First || unit - unitClass.First >= unitClass.Count)
             return std::nullopt;
-    TQuery query{{{*from, *c}, {*to, *c}}, {}};
+    TQuery query{{{from, c}, {to, c}}, {}};
     if (!id.empty()) {
-        std::optional<std::string> value = DecodedValue(id);
+        if (id.size() < 2 || id.front() != '_') return std::nullopt;
+        std::optional<std::string> value = DecodedValue(id.substr(1));
         if (!value || !IsValueText(*value, DecimalMark)) return std::nullopt;
         query.Value = std::move(*value);
     }
