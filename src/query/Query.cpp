@@ -14,6 +14,14 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool IsNumberByte(char c) {
+    return IsDigit(c) || c == DecimalMark || c == '+' || c == '-' || c == 'E' || c == 'e';
+}
+
 } // namespace
 
 bool IsValueText(std::string_view text, char decimalMark) {
@@ -49,9 +57,13 @@ std::optional<TQuery> ParseQuery(const TUnitNames& names, std::string_view text)
         readings += pairs.size();
         if (pairs.size() == 1) found = TQuery{pairs.front(), std::string(value)};
     };
-    const std::size_t valueEnd = std::min(text.find_first_of(" \t"), text.size());
+    // The value is the first word, when it is a number: the search for its
+    // end stops at the first byte no number has, so junk costs nothing here.
+    std::size_t valueEnd = 0;
+    while (valueEnd < text.size() && IsNumberByte(text[valueEnd]))
+        ++valueEnd;
     const std::string_view value = text.substr(0, valueEnd);
-    if (valueEnd < text.size() && IsValueText(value, DecimalMark))
+    if (valueEnd < text.size() && IsBlank(text[valueEnd]) && IsValueText(value, DecimalMark))
         take(PairsOf(ReadUnitPair(names, text.substr(valueEnd), ESeparators::ToOrIn)), value);
     if (readings <= 1) take(PairsOf(ReadUnitPair(names, text, ESeparators::To)), {});
     if (readings != 1) return std::nullopt;

@@ -120,7 +120,14 @@ std::optional<TQueryAnswer> TQueryAnswers::AnswerFor(const TQuery& query) {
         // As a user of the window: choose, Calc (or read the factor box),
         // then check F-E and read again.
         view_.Choose(query.Units);
-        general = query.Value.empty() ? view_.FactorText() : view_.Calc(query.Value);
+        if (query.Value.empty()) {
+            general = view_.FactorText();
+            // F-E recalculates the input box's value too: with 1 there it has
+            // no error box to show, whatever an earlier query left.
+            view_.Calc("1");
+        } else {
+            general = view_.Calc(query.Value);
+        }
         view_.ClickFE(true);
         exponent = query.Value.empty() ? view_.FactorText() : view_.ResultText();
         view_.ClickFE(false);
