@@ -9,6 +9,7 @@
 #include "Output.h"
 #include "ShownText.h"
 #include "UnitNames.h"
+#include "UnitPairText.h"
 
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 
 using namespace zorvik;
 using namespace zorvik::cli;
+using namespace zorvik::query;
 
 namespace {
 
@@ -42,7 +44,8 @@ std::string Help() {
            "80-bit arithmetic, printing the digits the Zorvik window shows.\n"
            "With no VALUE, or with -, read lines of VALUE FROM TO from standard input\n"
            "(fields separated by tabs, or by blanks where the unit names allow only one\n"
-           "split) and print one result per line, each as soon as its line arrives.\n"
+           "split, with or without \"to\" or \"in\" between them) and print one result per\n"
+           "line, each as soon as its line arrives.\n"
            "\n"
            "  -e, --exponent          show numbers in exponent form (the window's F-E)\n"
            "      --factor            print the factor from FROM to TO instead of a result\n"
@@ -55,7 +58,8 @@ std::string Help() {
            "\n"
            "Units are named as the window lists them, in any ASCII case; quote names\n"
            "with blanks, such as \"light year\". A negative VALUE may be written as is\n"
-           "(-2.5) or after --.\n"
+           "(-2.5) or after --. Unquoted names may be split by \"to\" (or, after a\n"
+           "VALUE, \"in\"): 2.5 inch to milimeter.\n"
            "\n"
            "Exit status: 0 on success, 1 when a value does not convert, when output\n"
            "cannot be written (or, in batch mode, when any line failed), 2 for a usage\n"
@@ -64,6 +68,7 @@ std::string Help() {
            "Examples:\n"
            "  zorvik-convert 2.5 inch milimeter      prints 63.5\n"
            "  zorvik-convert -e --factor foot inch   prints 1.2E1\n"
+           "  zorvik-convert 2.5 inch in milimeter   prints 63.5\n"
            "  printf '1\\tlight year\\tmeter\\n' | zorvik-convert\n";
 }
 
@@ -79,15 +84,15 @@ int UsageError(const std::string& message) {
     return kUsage;
 }
 
-// Several words where two unit names were expected: the one split that names
-// two units, as in batch lines.
-std::pair<std::string, std::string> UnitOperands(const TUnitNames& names,
-                                                 const std::vector<std::string>& words) {
-    if (words.size() == 2) return {words[0], words[1]};
+// The operands that name the two units: two names as given, or several
+// words read as batch lines (and the desktop search) read them.
+TUnitPair UnitOperands(const TUnitNames& names, const std::vector<std::string>& words,
+                       ESeparators separators) {
+    if (words.size() == 2) return names.Resolve(words[0], words[1]);
     std::string joined;
     for (const std::string& word : words)
         joined += (joined.empty() ? "" : " ") + word;
-    return SplitUnitPair(names, joined);
+    return ResolveUnitText(names, joined, separators);
 }
 
 int List(const TUnitNames& names, const TOptions& options) {
@@ -130,8 +135,7 @@ int Run(const TOptions& options) {
     if (options.List) return List(names, options);
     if (options.Factor) {
         if (operands.size() < 2) return UsageError("--factor needs FROM and TO");
-        const auto [from, to] = UnitOperands(names, operands);
-        view.Choose(names.Resolve(from, to));
+        view.Choose(UnitOperands(names, operands, ESeparators::To));
         WriteAll(STDOUT_FILENO, view.FactorText() + "\n");
         return kSuccess;
     }
@@ -141,8 +145,7 @@ int Run(const TOptions& options) {
         return failed == 0 ? kSuccess : kConversionFailed;
     }
     if (operands.size() < 3) return UsageError("expected VALUE FROM TO");
-    const auto [from, to] = UnitOperands(names, {operands.begin() + 1, operands.end()});
-    view.Choose(names.Resolve(from, to));
+    view.Choose(UnitOperands(names, {operands.begin() + 1, operands.end()}, ESeparators::ToOrIn));
     WriteAll(STDOUT_FILENO, view.Calc(operands[0]) + "\n");
     return kSuccess;
 }

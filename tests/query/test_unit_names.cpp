@@ -1,11 +1,13 @@
-// zorvik-convert's names: finding units as the window lists them, the
-// closest names for a typo, units of two classes, and the split of a line
-// without tabs, over the stored catalogue and over small fixtures.
-#include "Batch.h"
+// Unit names as zorvik-convert and the desktop search match them: finding
+// units as the window lists them, the closest names for a typo, units of two
+// classes, and the split of two names without tabs, over the stored
+// catalogue and over small fixtures.
+#include "CommandLineView.h"
 #include "ConvTbl3.h"
 #include "ErrorOf.h"
 #include "FixtureCatalogue.h"
 #include "UnitNames.h"
+#include "UnitPairText.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace zorvik::cli {
+namespace zorvik::query {
 namespace {
 
 using testing::FixtureUnit;
@@ -169,26 +171,6 @@ TEST_F(StoredCatalogue, SplitsBlankSeparatedUnitsWhereBothSidesAreUnits) {
               "expected VALUE FROM TO, but 'meter' is one name: FROM or TO is missing");
 }
 
-TEST(SplitLine, TabsOrTheFirstBlank) {
-    const struct {
-        const char *line, *value, *units;
-        bool tabbed;
-    } cases[] = {
-        {"2.5\tinch\tmilimeter", "2.5", "inch\tmilimeter", true},
-        {" 2.5 \t light year \tmeter", " 2.5 ", " light year \tmeter", true},
-        {"2.5 light year meter", "2.5", "light year meter", false},
-        {"  -1E3   inch meter  ", "-1E3", "  inch meter", false},
-    };
-    for (const auto& c : cases) {
-        const TLine line = SplitLine(c.line);
-        EXPECT_EQ(line.Value, c.value) << c.line;
-        EXPECT_EQ(line.Units, c.units) << c.line;
-        EXPECT_EQ(line.Tabbed, c.tabbed) << c.line;
-    }
-    for (const char* bad : {"2.5\tinch", "2.5\tinch\tmeter\tfoot", "2.5", "\t\t\t"})
-        EXPECT_NE(UsageErrorOf([&] { SplitLine(bad); }), "") << bad;
-}
-
 // Catalogues other than ours: names that split two ways, and one name in two
 // classes.
 class FixtureNames : public ::testing::Test {
@@ -217,6 +199,42 @@ TEST_F(FixtureNames, AmbiguousSplitIsAnErrorThatNamesEverySplit) {
     const auto [from, to] = SplitUnitPair(names, "foot   pound foot");
     EXPECT_EQ(from, "foot pound");
     EXPECT_EQ(to, "foot");
+}
+
+// zorvik-convert's reading of its blank-separated units: the one pair of one
+// class among every reading, else the message of what went wrong.
+TEST_F(FixtureNames, SeparatorReadingsResolveToOnePairOrSayWhy) {
+    Load({{"foot", "", "len", " 1"},
+          {"foot to", "", "len", " 2"},
+          {"inch", "", "len", " 3"},
+          {"pound", "", "mas", " 1"},
+          {"foot to", "", "mas", " 2"}});
+    const TUnitNames names;
+    // "foot" to "pound" is two classes; "foot to" | "pound" is Mass's.
+    const TUnitPair mass = ResolveUnitText(names, "foot to pound", ESeparators::To);
+    EXPECT_EQ(mass.From.Unit, 5);
+    EXPECT_EQ(mass.To.Unit, 4);
+    const struct {
+        const char* text;
+        ESeparators separators;
+        const char* message;
+    } errors[] = {
+        {"foot to inch", ESeparators::To,
+         "'foot to inch' splits into units in more than one way: 'foot' to 'inch', 'foot to' "
+         "to 'inch'; separate the fields with tabs"},
+        {"foot to furlong", ESeparators::To,
+         "unknown unit 'furlong' (--list CLASS shows a class's units)"},
+        {"foot in inch", ESeparators::To,
+         "no two unit names in 'foot in inch' (--list CLASS shows a class's units)"},
+        {"foot in furlong", ESeparators::ToOrIn,
+         "unknown unit 'furlong' (--list CLASS shows a class's units)"},
+        {"inch in pound", ESeparators::ToOrIn,
+         "'inch' is a unit of Length, 'pound' of Mass: units of different classes cannot be "
+         "converted"},
+    };
+    for (const auto& e : errors)
+        EXPECT_EQ(UsageErrorOf([&] { ResolveUnitText(names, e.text, e.separators); }), e.message)
+            << e.text;
 }
 
 TEST_F(FixtureNames, ANameInTwoClassesTakesTheClassItShares) {
@@ -270,4 +288,4 @@ TEST_F(FixtureNames, TheViewConvertsTheClassItShares) {
 }
 
 } // namespace
-} // namespace zorvik::cli
+} // namespace zorvik::query
