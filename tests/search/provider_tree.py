@@ -1,14 +1,18 @@
 """The desktop's data folders as an installed Zorvik leaves them, pointing at
 the built programs: the session bus's service file (so that the bus itself
 starts zorvik-search, as on a real desktop), GNOME Shell's search-provider
-file, KRunner's D-Bus plugin file and the application's desktop entry (the
-shell shows no provider whose application it cannot find). The files are
+file, KRunner's D-Bus plugin file, the application's desktop entry (the
+shell shows no provider whose application it cannot find) and its icon. The files are
 the source tree's own; only the service file's Exec names the build.
+
+Beside them, <folder>/bin/zorvik, the `zorvik` the provider finds on PATH
+(put <folder>/bin first): it records the arguments of each start in a file of
+<folder>/launches (NUL after each argument; a file appears whole), then runs
+the program named by $ZORVIK_WINDOW with them, if set.
 
     provider_tree.py <folder> <zorvik-search> <source data folder> [provider options...]
 
-also importable: make_tree(...) returns the folder to put first in
-XDG_DATA_DIRS.
+prints the share folder to put first in XDG_DATA_DIRS; make_tree(...) returns it.
 """
 import os
 import shlex
@@ -34,10 +38,36 @@ def make_tree(folder, provider, data, options=()):
         os.makedirs(os.path.dirname(path), exist_ok=True)
         if source:
             shutil.copyfile(os.path.join(data, source), path)
+    # The icon the results show, as the hicolor theme holds it.
+    icons = os.path.join(share, "icons/hicolor/scalable/apps")
+    os.makedirs(icons, exist_ok=True)
+    shutil.copyfile(os.path.join(data, "../src/ui/resources/zorvik.svg"),
+                    os.path.join(icons, "zorvik.svg"))
     with open(os.path.join(share, "dbus-1/services/%s.service" % BUS_NAME), "w") as service:
         service.write("[D-BUS Service]\nName=%s\nExec=%s\n"
                       % (BUS_NAME, " ".join(shlex.quote(a) for a in [provider, *options])))
+    programs, launches = os.path.join(folder, "bin"), os.path.join(folder, "launches")
+    os.makedirs(programs, exist_ok=True)
+    os.makedirs(launches, exist_ok=True)
+    recorder = os.path.join(programs, "zorvik")
+    with open(recorder, "w") as script:
+        script.write('#!/bin/sh\nf=%s/$(date +%%s%%N)\n'
+                     'for a in "$@"; do printf "%%s\\0" "$a"; done >"$f.tmp"\n'
+                     'mv "$f.tmp" "$f"\n'
+                     '[ -n "$ZORVIK_WINDOW" ] && exec "$ZORVIK_WINDOW" "$@"\n' % shlex.quote(launches))
+    os.chmod(recorder, 0o755)
     return share
+
+
+def launched(folder):
+    """The argument lists `zorvik` was started with, oldest first."""
+    launches = os.path.join(folder, "launches")
+    names = sorted((n for n in os.listdir(launches) if not n.endswith(".tmp")), key=int)
+    result = []
+    for name in names:
+        with open(os.path.join(launches, name)) as record:
+            result.append(record.read().split("\0")[:-1])
+    return result
 
 
 if __name__ == "__main__":

@@ -12,14 +12,13 @@ Usage: search_dbus.py <zorvik-search> <zorvik-convert> <zorvik> <source data fol
 """
 import os
 import shutil
-import stat
 import subprocess
 import sys
 import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from provider_tree import BUS_NAME, OBJECT_PATH, make_tree  # noqa: E402
+from provider_tree import BUS_NAME, OBJECT_PATH, launched, make_tree  # noqa: E402
 
 from gi.repository import Gio, GLib  # noqa: E402
 
@@ -154,7 +153,7 @@ def check_krunner(bus):
     return match_id
 
 
-def check_launches(bus, launches, match_id):
+def check_launches(bus, work, match_id):
     """Each activation starts `zorvik` with exactly the conversion's options."""
     conversion = ["--class=Length", "--from=inch", "--to=milimeter", "--value=2.5"]
     gnome_id = bus.call(GNOME, "GetInitialResultSet", "(as)", (["2.5", "inch", "milimeter"],),
@@ -173,15 +172,11 @@ def check_launches(bus, launches, match_id):
             GNOME, "GetInitialResultSet", "(as)", (["foot", "inch"],), "(as)")[0][0], [], 0), None),
          ["--class=Length", "--from=foot", "--to=inch"]),
     ]
-    # Each start's file appears whole (written aside, then renamed).
-    def started():
-        return sorted((name for name in os.listdir(launches) if not name.endswith(".tmp")), key=int)
     for name, act, want in cases:
-        before = len(started())
+        before = len(launched(work))
         act()
-        wait_for(name + " to start zorvik", lambda: len(started()) > before)
-        with open(os.path.join(launches, started()[-1])) as record:
-            args = record.read().split("\0")[:-1]
+        wait_for(name + " to start zorvik", lambda: len(launched(work)) > before)
+        args = launched(work)[-1]
         if args != want:
             fail("%s started zorvik with %s, expected %s" % (name, args, want))
         print("%s: zorvik %s" % (name, " ".join(args)))
@@ -203,19 +198,11 @@ def check_idle_exit_and_name_taken(bus, env):
 def main():
     work = tempfile.mkdtemp(prefix="zorvik-search.")
     try:
-        home, launches, programs = (os.path.join(work, d) for d in ("home", "launches", "bin"))
-        for folder in (home, launches, programs):
-            os.makedirs(folder)
-        # `zorvik` as found on PATH: records its arguments, one file per start.
-        recorder = os.path.join(programs, "zorvik")
-        with open(recorder, "w") as script:
-            script.write('#!/bin/sh\nf="%s/$(date +%%s%%N)"\n'
-                         'for a in "$@"; do printf "%%s\\0" "$a"; done >"$f.tmp"\n'
-                         'mv "$f.tmp" "$f"\n' % launches)
-        os.chmod(recorder, stat.S_IRWXU)
+        home = os.path.join(work, "home")
+        os.makedirs(home)
         share = make_tree(work, PROVIDER, DATA, ["--idle-exit=%d" % IDLE_SECONDS])
         # The services the bus starts inherit its environment.
-        env = {"PATH": programs + ":/usr/bin:/bin", "HOME": home, "LC_ALL": "C.UTF-8",
+        env = {"PATH": os.path.join(work, "bin") + ":/usr/bin:/bin", "HOME": home, "LC_ALL": "C.UTF-8",
                "XDG_DATA_DIRS": share + ":/usr/share", "XDG_DATA_HOME": os.path.join(home, "data")}
         for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
             if name in os.environ:
@@ -226,7 +213,7 @@ def main():
                 fail("the provider runs before anything asked for it")
             check_gnome(bus)
             match_id = check_krunner(bus)
-            check_launches(bus, launches, match_id)
+            check_launches(bus, work, match_id)
             check_idle_exit_and_name_taken(bus, env)
         finally:
             bus.stop()
