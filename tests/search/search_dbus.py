@@ -17,6 +17,7 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # nothing written into the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from provider_tree import BUS_NAME, OBJECT_PATH, launched, make_tree  # noqa: E402
 

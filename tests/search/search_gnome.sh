@@ -91,7 +91,7 @@ shot search-results
 step "Return opens the window on the conversion"
 gnome key Return || fail "could not press Return"
 want=$'--class=Length\n--from=inch\n--to=milimeter\n--value=2.5'
-started() { /usr/bin/python3 -c "import sys; sys.path.insert(0, '$self')
+started() { /usr/bin/python3 -B -c "import sys; sys.path.insert(0, '$self')
 from provider_tree import launched
 runs = launched('$tree'); print('\n'.join(runs[-1]) if runs else '')"; }
 started_as_wanted() { [ "$(started)" = "$want" ]; }
