@@ -72,8 +72,7 @@ TLine SplitLine(std::string_view line) {
 
 TUnitPair ResolveUnits(const TUnitNames& names, const TLine& line) {
     if (line.Tabbed) return names.Resolve(line.From, line.To);
-    const auto [from, to] = SplitUnitPair(names, line.Units);
-    return names.Resolve(from, to);
+    return query::ResolveUnitText(names, line.Units, query::ESeparators::ToOrIn);
 }
 
 TBatch::TBatch(TCommandLineView& view, const TUnitNames& names, const char* program, ISink& sink)

@@ -3,6 +3,7 @@
 
 #include "CommandLineView.h"
 #include "UnitNames.h"
+#include "UnitPairText.h"
 
 #include <cstddef>
 #include <string>
@@ -10,9 +11,15 @@
 
 namespace zorvik::cli {
 
+using query::EUsageError;
+using query::TCommandLineView;
+using query::TUnitNames;
+using query::TUnitPair;
+
 // One input line: its value and the text naming its two units. With a tab in
 // the line the fields are tab-separated (and Units holds "FROM<tab>TO");
-// else the value ends at the first blank and Units is the rest. Blanks and
+// else the value ends at the first blank and Units is the rest ("FROM TO",
+// "FROM to TO" or "FROM in TO", read as the desktop search reads them). Blanks and
 // tabs at the end of a line are no field.
 struct TLine {
     std::string_view Value, Units;

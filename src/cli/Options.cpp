@@ -11,6 +11,8 @@
 
 namespace zorvik::cli {
 
+using query::Quoted;
+
 namespace {
 
 enum : int { kFactor = 256, kList, kDecimalMark };

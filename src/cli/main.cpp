@@ -9,6 +9,7 @@
 #include "Output.h"
 #include "ShownText.h"
 #include "UnitNames.h"
+#include "UnitPairText.h"
 
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 
 using namespace zorvik;
 using namespace zorvik::cli;
+using namespace zorvik::query;
 
 namespace {
 
@@ -79,15 +81,15 @@ int UsageError(const std::string& message) {
     return kUsage;
 }
 
-// Several words where two unit names were expected: the one split that names
-// two units, as in batch lines.
-std::pair<std::string, std::string> UnitOperands(const TUnitNames& names,
-                                                 const std::vector<std::string>& words) {
-    if (words.size() == 2) return {words[0], words[1]};
+// The operands that name the two units: two names as given, or several
+// words read as batch lines (and the desktop search) read them.
+TUnitPair UnitOperands(const TUnitNames& names, const std::vector<std::string>& words,
+                       ESeparators separators) {
+    if (words.size() == 2) return names.Resolve(words[0], words[1]);
     std::string joined;
     for (const std::string& word : words)
         joined += (joined.empty() ? "" : " ") + word;
-    return SplitUnitPair(names, joined);
+    return ResolveUnitText(names, joined, separators);
 }
 
 int List(const TUnitNames& names, const TOptions& options) {
@@ -130,8 +132,7 @@ int Run(const TOptions& options) {
     if (options.List) return List(names, options);
     if (options.Factor) {
         if (operands.size() < 2) return UsageError("--factor needs FROM and TO");
-        const auto [from, to] = UnitOperands(names, operands);
-        view.Choose(names.Resolve(from, to));
+        view.Choose(UnitOperands(names, operands, ESeparators::To));
         WriteAll(STDOUT_FILENO, view.FactorText() + "\n");
         return kSuccess;
     }
@@ -141,8 +142,7 @@ int Run(const TOptions& options) {
         return failed == 0 ? kSuccess : kConversionFailed;
     }
     if (operands.size() < 3) return UsageError("expected VALUE FROM TO");
-    const auto [from, to] = UnitOperands(names, {operands.begin() + 1, operands.end()});
-    view.Choose(names.Resolve(from, to));
+    view.Choose(UnitOperands(names, {operands.begin() + 1, operands.end()}, ESeparators::ToOrIn));
     WriteAll(STDOUT_FILENO, view.Calc(operands[0]) + "\n");
     return kSuccess;
 }

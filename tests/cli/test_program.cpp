@@ -215,6 +215,45 @@ TEST(Program, ErrorsAndExitCodes) {
     });
 }
 
+// The desktop search's forms, read by the same parser: "to" between the
+// names, and "in" after a value (for a factor alone it would read the other
+// way round: the inches in a foot).
+TEST(Program, SeparatorWordsBetweenTheNames) {
+    ExpectRuns({
+        {{"2.5", "inch", "to", "milimeter"}, "63.5\n", "", 0},
+        {{"2.5", "inch", "IN", "milimeter"}, "63.5\n", "", 0},
+        {{"1", "light", "year", "To", "meter"}, "9.46055E15\n", "", 0},
+        {{"1", "light year", "to", "mile (U.S. statute)"}, "5878513232720.91\n", "", 0},
+        {{"--factor", "foot", "to", "inch"}, "12\n", "", 0},
+        {{"-e", "--factor", "foot", "to", "inch"}, "1.2E1\n", "", 0},
+        {{"2", "inch", "to", "milimeterr"},
+         "",
+         "zorvik-convert: unknown unit 'milimeterr'; closest names: 'milimeter' (--list CLASS "
+         "shows a class's units)\n",
+         2},
+        {{"--factor", "foot", "in", "inch"},
+         "",
+         "zorvik-convert: no two unit names in 'foot in inch' (--list CLASS shows a class's "
+         "units)\n",
+         2},
+        {{"1", "inch", "to", "kilogram"},
+         "",
+         "zorvik-convert: 'inch' is a unit of Length, 'kilogram' of Mass: units of different "
+         "classes cannot be converted\n",
+         2},
+        // "to" as the last word is a name, as before.
+        {{"1", "inch", "to"},
+         "",
+         "zorvik-convert: unknown unit 'to'; closest names: 'tonne', 'township', "
+         "'ton (metric)', 'ton (register)', 'torr (mm Hg, 0 C)' (--list CLASS shows a class's "
+         "units)\n",
+         2},
+    });
+    const TRun batch = RunProgram({}, "2.5 inch in milimeter\n  2  foot TO   inch \n3 inch to\n");
+    EXPECT_EQ(batch.Out, "63.5\n24\n\n");
+    EXPECT_EQ(batch.Err.rfind("zorvik-convert: line 3: unknown unit 'to';", 0), 0u) << batch.Err;
+}
+
 TEST(Program, ListsHelpAndVersion) {
     ExpectRuns({
         {{"--list"},

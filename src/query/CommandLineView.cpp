@@ -6,7 +6,7 @@
 #include "NumberForms.h"
 #include "ShownText.h"
 
-namespace zorvik::cli {
+namespace zorvik::query {
 
 TCommandLineView::TCommandLineView(bool exponentForm)
     : exponentForm_(exponentForm), commands_(*this, source_, destination_) {
@@ -86,6 +86,16 @@ const std::string& TCommandLineView::Calc(std::string_view value) {
     return resultText_;
 }
 
+void TCommandLineView::ClickFE(bool checked) {
+    if (exponentForm_ == checked) return;
+    exponentForm_ = checked;
+    try {
+        commands_.cboxFEClick();
+    } catch (const Exception&) {
+        // The window's error box, after the factor has been shown again.
+    }
+}
+
 std::size_t TCommandLineView::PairSlot(const TUnitPair& pair) const {
     const ConvTbl3::TUnitClass& unitClass = ConvTbl3::UnitClasses[pair.From.Class];
     return pairBase_[pair.From.Class] +
@@ -112,4 +122,4 @@ const std::string& TCommandLineView::Convert(const TUnitPair& pair, std::string_
     return resultText_;
 }
 
-} // namespace zorvik::cli
+} // namespace zorvik::query

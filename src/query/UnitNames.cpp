@@ -1,5 +1,5 @@
-// UnitNames: the name index over the loaded catalogue, closest names, and the
-// split of a "FROM TO" text.
+// UnitNames: the name index over the loaded catalogue, closest names, and two
+// names resolved to units of one class.
 #include "UnitNames.h"
 
 #include "ConvTbl1.h"
@@ -10,7 +10,7 @@
 #include <numeric>
 #include <tuple>
 
-namespace zorvik::cli {
+namespace zorvik::query {
 
 namespace {
 
@@ -236,54 +236,4 @@ std::uint16_t TUnitNames::FindClass(std::string_view name) const {
     return 0;
 }
 
-namespace {
-
-// The blank-separated words of `text`, up to `most` + 1 of them.
-std::vector<std::string_view> Words(std::string_view text, std::size_t most) {
-    std::vector<std::string_view> words;
-    std::size_t at = 0;
-    while (words.size() <= most) {
-        at = text.find_first_not_of(" \t", at);
-        if (at == std::string_view::npos) break;
-        const std::size_t end = std::min(text.find_first_of(" \t", at), text.size());
-        words.push_back(text.substr(at, end - at));
-        at = end;
-    }
-    return words;
-}
-
-} // namespace
-
-std::pair<std::string, std::string> SplitUnitPair(const TUnitNames& names, std::string_view text) {
-    // Two names, a blank between: a longer text splits nowhere.
-    std::string folded;
-    std::vector<std::pair<std::string, std::string>> found;
-    if (FoldInto(text, folded, 2 * names.LongestName() + 1)) {
-        for (std::size_t at = folded.find(' '); at != std::string::npos;
-             at = folded.find(' ', at + 1)) {
-            std::string from = folded.substr(0, at), to = folded.substr(at + 1);
-            if (names.Find(from) && names.Find(to))
-                found.emplace_back(std::move(from), std::move(to));
-        }
-    }
-    if (found.size() == 1) return found.front();
-    const std::vector<std::string_view> words = Words(text, 2);
-    // Two words that are not both units: let the caller report the unknown
-    // one with its closest names.
-    if (found.empty() && words.size() == 2) return {std::string(words[0]), std::string(words[1])};
-    if (found.empty() && words.size() < 2)
-        throw EUsageError("expected VALUE FROM TO, but " + Quoted(text) +
-                          " is one name: FROM or TO is missing");
-    if (found.empty())
-        throw EUsageError("no two unit names in " + Quoted(text) +
-                          " (--list CLASS shows a class's units)");
-    std::string message = Quoted(text) + " splits into units in more than one way:";
-    const char* separator = " ";
-    for (const auto& [from, to] : found) {
-        message += separator + Quoted(from) + " to " + Quoted(to);
-        separator = ", ";
-    }
-    throw EUsageError(message + "; separate the fields with tabs");
-}
-
-} // namespace zorvik::cli
+} // namespace zorvik::query

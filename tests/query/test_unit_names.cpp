@@ -1,11 +1,13 @@
-// zorvik-convert's names: finding units as the window lists them, the
-// closest names for a typo, units of two classes, and the split of a line
-// without tabs, over the stored catalogue and over small fixtures.
-#include "Batch.h"
+// Unit names as zorvik-convert and the desktop search match them: finding
+// units as the window lists them, the closest names for a typo, units of two
+// classes, and the split of two names without tabs, over the stored
+// catalogue and over small fixtures.
+#include "CommandLineView.h"
 #include "ConvTbl3.h"
 #include "ErrorOf.h"
 #include "FixtureCatalogue.h"
 #include "UnitNames.h"
+#include "UnitPairText.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace zorvik::cli {
+namespace zorvik::query {
 namespace {
 
 using testing::FixtureUnit;
@@ -169,26 +171,6 @@ TEST_F(StoredCatalogue, SplitsBlankSeparatedUnitsWhereBothSidesAreUnits) {
               "expected VALUE FROM TO, but 'meter' is one name: FROM or TO is missing");
 }
 
-TEST(SplitLine, TabsOrTheFirstBlank) {
-    const struct {
-        const char *line, *value, *units;
-        bool tabbed;
-    } cases[] = {
-        {"2.5\tinch\tmilimeter", "2.5", "inch\tmilimeter", true},
-        {" 2.5 \t light year \tmeter", " 2.5 ", " light year \tmeter", true},
-        {"2.5 light year meter", "2.5", "light year meter", false},
-        {"  -1E3   inch meter  ", "-1E3", "  inch meter", false},
-    };
-    for (const auto& c : cases) {
-        const TLine line = SplitLine(c.line);
-        EXPECT_EQ(line.Value, c.value) << c.line;
-        EXPECT_EQ(line.Units, c.units) << c.line;
-        EXPECT_EQ(line.Tabbed, c.tabbed) << c.line;
-    }
-    for (const char* bad : {"2.5\tinch", "2.5\tinch\tmeter\tfoot", "2.5", "\t\t\t"})
-        EXPECT_NE(UsageErrorOf([&] { SplitLine(bad); }), "") << bad;
-}
-
 // Catalogues other than ours: names that split two ways, and one name in two
 // classes.
 class FixtureNames : public ::testing::Test {
@@ -270,4 +252,4 @@ TEST_F(FixtureNames, TheViewConvertsTheClassItShares) {
 }
 
 } // namespace
-} // namespace zorvik::cli
+} // namespace zorvik::query

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace zorvik::cli {
+namespace zorvik::query {
 
 // A name as it is compared: blanks (spaces, tabs) at either end dropped,
 // inner runs of blanks as one space, ASCII letters in lower case, Hangul
@@ -23,4 +23,4 @@ bool FoldInto(std::string_view name, std::string& out, std::size_t limit);
 // a byte that starts no character counts as itself.
 std::u32string CodePoints(std::string_view text);
 
-} // namespace zorvik::cli
+} // namespace zorvik::query

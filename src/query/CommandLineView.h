@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zorvik::cli {
+namespace zorvik::query {
 
 class TCommandLineView : public IConversionView {
 public:
@@ -32,6 +32,13 @@ public:
     const std::string& Convert(const TUnitPair& pair, std::string_view value);
     // The factor box's text after Choose.
     const std::string& FactorText() const { return factorText_; }
+    // The result box's text after Calc.
+    const std::string& ResultText() const { return resultText_; }
+    // F-E clicked so that it is `checked`, as the window's user clicks it:
+    // the factor box and the result of the input box's value shown again in
+    // that form. An input that is no number (none yet, for a factor alone)
+    // leaves the result as it was, after the factor has been shown again.
+    void ClickFE(bool checked);
 
 private:
     // A unit list that keeps only its selection: the names are not needed.
@@ -51,7 +58,8 @@ private:
     void SetResultText(const std::string& text) override { resultText_ = text; }
     void SetClassCaption(const std::string&) override {}
     bool FEChecked() const override { return exponentForm_; }
-    // Only F-E shows a message, and F-E is never pressed here.
+    // Only F-E shows a message, for a factor not chosen yet: ClickFE
+    // follows a choice.
     void ShowMessage(const std::string&) override {}
 
     void SelectClass(std::uint16_t classIndex);
@@ -73,4 +81,4 @@ private:
     std::vector<bool> known_;
 };
 
-} // namespace zorvik::cli
+} // namespace zorvik::query

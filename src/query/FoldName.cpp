@@ -1,7 +1,7 @@
 // FoldName: blanks, ASCII case and the composition of Hangul jamo.
 #include "FoldName.h"
 
-namespace zorvik::cli {
+namespace zorvik::query {
 
 namespace {
 
@@ -114,4 +114,4 @@ std::u32string CodePoints(std::string_view text) {
     return out;
 }
 
-} // namespace zorvik::cli
+} // namespace zorvik::query

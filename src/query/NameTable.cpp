@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace zorvik::cli {
+namespace zorvik::query {
 
 void TNameTable::Place(std::size_t entry) {
     const std::size_t mask = slots_.size() - 1;
@@ -39,4 +39,4 @@ void TNameTable::Insert(std::string_view text, std::vector<TUnitRef> units) {
         Place(i);
 }
 
-} // namespace zorvik::cli
+} // namespace zorvik::query

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace zorvik::cli {
+namespace zorvik::query {
 
 // The longest text shown whole; a longer one is cut after this many
 // characters and ends in "…".
@@ -22,4 +22,4 @@ std::string Escaped(std::string_view text);
 // Escaped(text) in single quotes, as messages quote input.
 std::string Quoted(std::string_view text);
 
-} // namespace zorvik::cli
+} // namespace zorvik::query

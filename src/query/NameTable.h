@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zorvik::cli {
+namespace zorvik::query {
 
 // One unit: its index in ConvTbl3::UnitSources and its class's index in
 // ConvTbl3::UnitClasses.
@@ -107,4 +107,4 @@ inline std::size_t TNameTable::IndexOf(std::string_view folded) const {
     }
 }
 
-} // namespace zorvik::cli
+} // namespace zorvik::query

@@ -1,8 +1,7 @@
 // UnitNames: the catalogue's units found by the names the window lists them
-// under, typed in any ASCII case, with the closest names for a typo and the
-// split of "FROM TO" written without a separator. No text longer than the
-// longest name is searched, split or compared, so a line costs the same
-// whatever its length.
+// under, typed in any ASCII case, with the closest names for a typo. No text
+// longer than the longest name is searched or compared, so a line costs the
+// same whatever its length.
 #pragma once
 
 #include "FoldName.h"
@@ -14,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zorvik::cli {
+namespace zorvik::query {
 
 // A fault of the command line rather than of a number: an unknown unit or
 // class, units of two classes, a line that does not split. Exit code 2 when
@@ -71,8 +70,4 @@ private:
     mutable std::string scratch_; // the folded name of the last lookup, reused
 };
 
-// "FROM TO" with no separator but blanks: the one place where both sides
-// name catalogue units. Raises EUsageError when no place does, or more than one.
-std::pair<std::string, std::string> SplitUnitPair(const TUnitNames& names, std::string_view text);
-
-} // namespace zorvik::cli
+} // namespace zorvik::query

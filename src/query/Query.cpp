@@ -1,0 +1,73 @@
+// Query: the forms of a conversion typed as one line.
+#include "Query.h"
+
+#include "NumberForms.h"
+#include "UnitPairText.h"
+
+#include <algorithm>
+
+namespace zorvik::query {
+
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool IsNumberByte(char c) {
+    return IsDigit(c) || c == DecimalMark || c == '+' || c == '-' || c == 'E' || c == 'e';
+}
+
+} // namespace
+
+bool IsValueText(std::string_view text, char decimalMark) {
+    // ParseFloat's grammar, without its blanks: a value is one word here.
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    bool consumed = false;
+    for (; i < text.size() && IsDigit(text[i]); ++i)
+        consumed = true;
+    if (i < text.size() && text[i] == decimalMark) {
+        consumed = true;
+        for (++i; i < text.size() && IsDigit(text[i]); ++i) {
+        }
+    }
+    if (!consumed) return false;
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        for (; i < text.size() && IsDigit(text[i]); ++i) {
+        }
+    }
+    return i == text.size();
+}
+
+std::optional<TQuery> ParseQuery(const TUnitNames& names, std::string_view text) {
+    const std::size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string_view::npos) return std::nullopt;
+    text.remove_prefix(begin);
+    // Every reading counts: a text that reads as two conversions is none.
+    std::optional<TQuery> found;
+    std::size_t readings = 0;
+    const auto take = [&](const std::vector<TUnitPair>& pairs, std::string_view value) {
+        readings += pairs.size();
+        if (pairs.size() == 1) found = TQuery{pairs.front(), std::string(value)};
+    };
+    // The value is the first word, when it is a number: the search for its
+    // end stops at the first byte no number has, so junk costs nothing here.
+    std::size_t valueEnd = 0;
+    while (valueEnd < text.size() && IsNumberByte(text[valueEnd]))
+        ++valueEnd;
+    const std::string_view value = text.substr(0, valueEnd);
+    if (valueEnd < text.size() && IsBlank(text[valueEnd]) && IsValueText(value, DecimalMark))
+        take(PairsOf(ReadUnitPair(names, text.substr(valueEnd), ESeparators::ToOrIn)), value);
+    if (readings <= 1) take(PairsOf(ReadUnitPair(names, text, ESeparators::To)), {});
+    if (readings != 1) return std::nullopt;
+    return found;
+}
+
+} // namespace zorvik::query

@@ -1,0 +1,148 @@
+// TQueryAnswers: queries answered through the window's commands, and the Ids
+// that bring an answer back.
+#include "Query.h"
+
+#include "ConvTbl3.h"
+#include "Errors.h"
+#include "NumberForms.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace zorvik::query {
+
+namespace {
+
+// An Id: "zq_CLASS_FROM_TO" and, for a value, "_VALUE" with every byte but
+// letters, digits, '.', ',', '+' and '-' written as "%HH". Printable, no
+// blanks, whatever the user's decimal mark.
+constexpr std::string_view kIdPrefix = "zq_";
+
+bool IsPlainIdByte(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
+           c == ',' || c == '+' || c == '-';
+}
+
+std::string IdOf(const TQuery& query) {
+    std::string id(kIdPrefix);
+    for (const unsigned number : {unsigned{query.Units.From.Class}, unsigned{query.Units.From.Unit},
+                                  unsigned{query.Units.To.Unit}})
+        id += std::to_string(number) + "_";
+    id.pop_back();
+    if (query.Value.empty()) return id;
+    id += '_';
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (const char c : query.Value) {
+        if (IsPlainIdByte(c)) {
+            id += c;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(c);
+        id += '%';
+        id += kHex[byte >> 4];
+        id += kHex[byte & 0xF];
+    }
+    return id;
+}
+
+// The number at the front of an Id's rest, taken off it.
+std::optional<std::uint16_t> TakeNumber(std::string_view& text) {
+    std::uint16_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end == text.data()) return std::nullopt;
+    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+    return number;
+}
+
+std::optional<std::string> DecodedValue(std::string_view text) {
+    std::string value;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            if (!IsPlainIdByte(text[i])) return std::nullopt;
+            value += text[i];
+            continue;
+        }
+        unsigned byte = 0;
+        if (i + 2 >= text.size()) return std::nullopt;
+        const auto [end, error] =
+            std::from_chars(text.data() + i + 1, text.data() + i + 3, byte, 16);
+        if (error != std::errc() || end != text.data() + i + 3) return std::nullopt;
+        value += static_cast<char>(byte);
+        i += 2;
+    }
+    return value;
+}
+
+} // namespace
+
+TQueryAnswers::TQueryAnswers() : view_(false) {
+    LoadNumberSettings();
+}
+
+std::optional<TQueryAnswer> TQueryAnswers::Answer(std::string_view query) {
+    const std::optional<TQuery> parsed = ParseQuery(names_, query);
+    if (!parsed) return std::nullopt;
+    return AnswerFor(*parsed);
+}
+
+std::optional<TQueryAnswer> TQueryAnswers::FromId(std::string_view id) {
+    if (id.substr(0, kIdPrefix.size()) != kIdPrefix) return std::nullopt;
+    id.remove_prefix(kIdPrefix.size());
+    std::uint16_t numbers[3] = {};
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (k > 0 && (id.empty() || id.front() != '_')) return std::nullopt;
+        if (k > 0) id.remove_prefix(1);
+        const std::optional<std::uint16_t> taken = TakeNumber(id);
+        if (!taken) return std::nullopt;
+        numbers[k] = *taken;
+    }
+    const auto [c, from, to] = numbers;
+    const std::vector<std::uint16_t>& classes = names_.Classes();
+    if (std::find(classes.begin(), classes.end(), c) == classes.end()) return std::nullopt;
+    const ConvTbl3::TUnitClass& unitClass = ConvTbl3::UnitClasses[c];
+    for (const std::uint16_t unit : {from, to})
+        if (unit < unitClass.First || unit - unitClass.First >= unitClass.Count)
+            return std::nullopt;
+    TQuery query{{{from, c}, {to, c}}, {}};
+    if (!id.empty()) {
+        if (id.size() < 2 || id.front() != '_') return std::nullopt;
+        std::optional<std::string> value = DecodedValue(id.substr(1));
+        if (!value || !IsValueText(*value, DecimalMark)) return std::nullopt;
+        query.Value = std::move(*value);
+    }
+    return AnswerFor(query);
+}
+
+std::optional<TQueryAnswer> TQueryAnswers::AnswerFor(const TQuery& query) {
+    TQueryAnswer answer;
+    std::string general, exponent;
+    try {
+        // As a user of the window: choose, Calc (or read the factor box),
+        // then check F-E and read again.
+        view_.Choose(query.Units);
+        if (query.Value.empty()) {
+            general = view_.FactorText();
+            // F-E recalculates the input box's value too: with 1 there it has
+            // no error box to show, whatever an earlier query left.
+            view_.Calc("1");
+        } else {
+            general = view_.Calc(query.Value);
+        }
+        view_.ClickFE(true);
+        exponent = query.Value.empty() ? view_.FactorText() : view_.ResultText();
+        view_.ClickFE(false);
+    } catch (const Exception&) {
+        return std::nullopt; // the value does not convert: the window's error box
+    }
+    answer.Id = IdOf(query);
+    answer.ClassName = names_.ClassName(query.Units.From.Class);
+    answer.FromName = ConvTbl3::UnitSources[query.Units.From.Unit].Name;
+    answer.ToName = ConvTbl3::UnitSources[query.Units.To.Unit].Name;
+    answer.Value = query.Value;
+    const std::string left = (query.Value.empty() ? "1" : query.Value) + " " + answer.FromName;
+    answer.Title = left + " = " + general + " " + answer.ToName;
+    answer.ExponentTitle = left + " = " + exponent + " " + answer.ToName;
+    return answer;
+}
+
+} // namespace zorvik::query
