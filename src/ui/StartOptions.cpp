@@ -17,7 +17,7 @@ namespace {
 
 // Where the unit names as zorvik-convert matches them live: the one line to
 // change should they move.
-namespace names = cli;
+namespace names = query;
 
 constexpr const char* kProgram = "zorvik";
 constexpr int kUsage = 2;
@@ -52,7 +52,7 @@ TArguments ReadArguments(const std::vector<std::string>& args) {
     TArguments read;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg.rfind("--", 0) != 0) throw FormError("unexpected argument " + cli::Quoted(arg));
+        if (arg.rfind("--", 0) != 0) throw FormError("unexpected argument " + names::Quoted(arg));
         const std::size_t equals = arg.find('=');
         const std::string name = arg.substr(2, equals == std::string::npos ? equals : equals - 2);
         if (name == "help" || name == "version") {
@@ -64,7 +64,7 @@ TArguments ReadArguments(const std::vector<std::string>& args) {
         const auto* valued = std::find_if(std::begin(kValued), std::end(kValued),
                                           [&name](const TValued& v) { return name == v.Name; });
         if (valued == std::end(kValued) || name.empty())
-            throw FormError("unrecognized option " + cli::Quoted(arg));
+            throw FormError("unrecognized option " + names::Quoted(arg));
         if (equals != std::string::npos)
             read.*(valued->Field) = arg.substr(equals + 1);
         else if (i + 1 < args.size())
@@ -118,7 +118,7 @@ std::string UnknownClass(const names::TUnitNames& units, const std::string& name
     std::string known;
     for (const std::uint16_t each : units.Classes())
         known += (known.empty() ? "" : ", ") + units.ClassName(each);
-    return "unknown class " + cli::Quoted(name) + "; the classes: " + known;
+    return "unknown class " + names::Quoted(name) + "; the classes: " + known;
 }
 
 // The unit of `found` in class `c`, which --class named.
@@ -130,7 +130,7 @@ names::TUnitRef InClass(const names::TUnitNames& units, const std::vector<names:
         classes += (classes.empty() ? "" : " and ") + units.ClassName(ref.Class);
     }
     throw EStartError(
-        cli::Quoted(name) + " is a unit of " + classes + ", not of " + units.ClassName(c), false);
+        names::Quoted(name) + " is a unit of " + classes + ", not of " + units.ClassName(c), false);
 }
 
 names::TUnitPair ResolveUnits(const names::TUnitNames& units, const TArguments& read) {
@@ -161,7 +161,7 @@ std::optional<TStartConversion> ConversionOf(const TArguments& read) {
                          return unitClass.Tag == command.Tag;
                      }))
         throw EStartError(
-            "the Convert menu has no command for the class of " + cli::Quoted(*read.From), false);
+            "the Convert menu has no command for the class of " + names::Quoted(*read.From), false);
     TStartConversion conversion;
     conversion.ClassTag = unitClass.Tag;
     conversion.ClassName = units.ClassName(pair.From.Class);
