@@ -128,3 +128,27 @@ def find_program(desktop, pid):
             return False
         return pid is None or n.get_process_id() == pid
     return find(desktop, ours, depth=13)
+
+
+def selected_name(list_node):
+    """The one selected item's name; None for none or several."""
+    import pyatspi
+    items = [list_node.getChildAtIndex(i) for i in range(list_node.childCount)]
+    chosen = [item.name for item in items if item.getState().contains(pyatspi.STATE_SELECTED)]
+    return chosen[0] if len(chosen) == 1 else None
+
+
+def window_state(frame):
+    """What the main window shows: (class in the caption, source unit
+    selected, destination unit selected, input box, factor box, result)."""
+    caption = find(frame, lambda n: n.name.strip().startswith("Conversion Item :"))
+    source = find(frame, named("Source Item", "list"))
+    destination = find(frame, named("Destination Item", "list"))
+    factor = find(frame, named("Factor", "text"))
+    value = find(frame, named("Input Value", "text"))
+    result = find(frame, lambda n: n.getRoleName() == "label" and n.description == "Result")
+    if None in (caption, source, destination, factor, value, result):
+        return None
+    return (caption.name.strip().split(" : ", 1)[1], selected_name(source),
+            selected_name(destination), value.queryText().getText(0, -1),
+            factor.queryText().getText(0, -1), result.name)

@@ -16,7 +16,7 @@ import sys
 
 from desktop_session import (fail, find, find_program, named, press, program_environment,
                              start, start_accessibility_bus, start_xvfb, stop_children,
-                             visible_windows, wait_for)
+                             visible_windows, wait_for, window_state)
 
 ZORVIK, ARTIFACTS = sys.argv[1], sys.argv[2]
 SCREEN = (1024, 768)
@@ -38,29 +38,6 @@ STARTS = [
 REFUSED = ("refused", ["--from=foot", "--to=inch", "--value=2,5"],
            "Length", "foot", "inch", "2,5", "12", "Result")
 REFUSED_TEXT = "'2,5' is not a valid floating point value."
-
-
-def selected_name(list_node):
-    """The one selected item's name; None for none or several."""
-    import pyatspi
-    items = [list_node.getChildAtIndex(i) for i in range(list_node.childCount)]
-    chosen = [item.name for item in items if item.getState().contains(pyatspi.STATE_SELECTED)]
-    return chosen[0] if len(chosen) == 1 else None
-
-
-def window_state(frame):
-    """What the window shows, as a row like the ones of STARTS."""
-    caption = find(frame, lambda n: n.name.strip().startswith("Conversion Item :"))
-    source = find(frame, named("Source Item", "list"))
-    destination = find(frame, named("Destination Item", "list"))
-    factor = find(frame, named("Factor", "text"))
-    value = find(frame, named("Input Value", "text"))
-    result = find(frame, lambda n: n.getRoleName() == "label" and n.description == "Result")
-    if None in (caption, source, destination, factor, value, result):
-        return None
-    return (caption.name.strip().split(" : ", 1)[1], selected_name(source),
-            selected_name(destination), value.queryText().getText(0, -1),
-            factor.queryText().getText(0, -1), result.name)
 
 
 def screenshot(name):

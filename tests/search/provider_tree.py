@@ -7,8 +7,8 @@ the source tree's own; only the service file's Exec names the build.
 
 Beside them, <folder>/bin/zorvik, the `zorvik` the provider finds on PATH
 (put <folder>/bin first): it records the arguments of each start in a file of
-<folder>/launches (NUL after each argument; a file appears whole), then runs
-the program named by $ZORVIK_WINDOW with them, if set.
+<folder>/launches (NUL after each argument; a file appears whole), then,
+while a file <folder>/window names the real program, runs it with them.
 
     provider_tree.py <folder> <zorvik-search> <source data folder> [provider options...]
 
@@ -54,7 +54,8 @@ def make_tree(folder, provider, data, options=()):
         script.write('#!/bin/sh\nf=%s/$(date +%%s%%N)\n'
                      'for a in "$@"; do printf "%%s\\0" "$a"; done >"$f.tmp"\n'
                      'mv "$f.tmp" "$f"\n'
-                     '[ -n "$ZORVIK_WINDOW" ] && exec "$ZORVIK_WINDOW" "$@"\n' % shlex.quote(launches))
+                     'w=%s\n[ -f "$w" ] && exec "$(cat "$w")" "$@"\n'
+                     % (shlex.quote(launches), shlex.quote(os.path.join(folder, "window"))))
     os.chmod(recorder, 0o755)
     return share
 

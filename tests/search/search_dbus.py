@@ -2,11 +2,11 @@
 """zorvik-search as the desktops reach it: on a session bus of the test's own,
 started by the bus itself from its service file on the first call, asked
 through both interfaces (GNOME Shell's SearchProvider2, KRunner's krunner1).
-Checks the answers against zorvik-convert's digits, the window started on an
-activation (the exact argument list, recorded by a `zorvik` found first on
-PATH, which then starts the real window, read through the accessibility
-bus), the exit after the idle time, and a second copy leaving the bus name to
-the first.
+Checks the answers against zorvik-convert's digits, the `zorvik` started on
+each activation (its exact argument list, recorded by a `zorvik` found first
+on PATH), the real window those options open (read through the accessibility
+bus under an Xvfb of the test's own), the exit after the idle time, and a
+second copy leaving the bus name to the first.
 
 Usage: search_dbus.py <zorvik-search> <zorvik-convert> <zorvik> <source data folder> <work folder>
 """
@@ -18,7 +18,11 @@ import tempfile
 import time
 
 sys.dont_write_bytecode = True  # nothing written into the source tree
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [HERE, os.path.join(HERE, "..", "e2e")]
+from desktop_session import (fail, find, find_program, named, press,  # noqa: E402
+                             program_environment, start_accessibility_bus, start_xvfb,
+                             stop_children, wait_for, window_state)
 from provider_tree import BUS_NAME, OBJECT_PATH, launched, make_tree  # noqa: E402
 
 from gi.repository import Gio, GLib  # noqa: E402
@@ -27,22 +31,9 @@ PROVIDER, CONVERT, ZORVIK, DATA = sys.argv[1:5]
 GNOME = "org.gnome.Shell.SearchProvider2"
 KRUNNER = "org.kde.krunner1"
 IDLE_SECONDS = 3
-children = []
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def wait_for(what, predicate, timeout=60.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.05)
-    fail("timed out waiting for " + what)
+# Activation under a loaded machine: the bus starts the provider, which loads
+# the catalogue, before the first call is answered.
+CALL_SECONDS = 120
 
 
 def convert(*args):
@@ -75,7 +66,7 @@ class Bus:
         result = self.conn.call_sync(BUS_NAME, OBJECT_PATH, interface, method,
                                      GLib.Variant(signature, args) if signature else None,
                                      GLib.VariantType.new(reply) if reply else None,
-                                     Gio.DBusCallFlags.NONE, 120000, None)
+                                     Gio.DBusCallFlags.NONE, CALL_SECONDS * 1000, None)
         return result.unpack() if result is not None else ()
 
     def bus(self, method, signature, args, reply):
@@ -176,21 +167,63 @@ def check_launches(bus, work, match_id):
     for name, act, want in cases:
         before = len(launched(work))
         act()
-        wait_for(name + " to start zorvik", lambda: len(launched(work)) > before)
+        wait_for(name + " to start zorvik", lambda: len(launched(work)) > before, CALL_SECONDS)
         args = launched(work)[-1]
         if args != want:
             fail("%s started zorvik with %s, expected %s" % (name, args, want))
         print("%s: zorvik %s" % (name, " ".join(args)))
 
 
+def check_windows(bus, work):
+    """Activation opens the real window on the conversion, as the user sees it."""
+    import pyatspi
+    pyatspi.setTimeout(2000, 15000)
+    desktop = pyatspi.Registry.getDesktop(0)
+
+    def window(value, source, destination, caption):
+        return (caption, source, destination, value, convert("--factor", source, destination),
+                convert(value, source, destination))
+
+    def gnome_activate():
+        terms = ["2.5", "inch", "milimeter"]
+        result = bus.call(GNOME, "GetInitialResultSet", "(as)", (terms,), "(as)")[0][0]
+        bus.call(GNOME, "ActivateResult", "(sasu)", (result, terms, 0), None)
+
+    def krunner_run():
+        match = bus.call(KRUNNER, "Match", "(s)", ("2.5 근 to 돈",), "(a(sssida{sv}))")[0][0]
+        bus.call(KRUNNER, "Run", "(ss)", (match[0], ""), None)
+
+    cases = [("ActivateResult", gnome_activate, window("2.5", "inch", "milimeter", "Length")),
+             ("krunner Run", krunner_run, window("2.5", "근", "돈", "Mass"))]
+    with open(os.path.join(work, "window"), "w") as program:
+        program.write(ZORVIK)
+    for name, act, want in cases:
+        act()
+        app = wait_for(name + ": zorvik on the accessibility bus",
+                       lambda: find_program(desktop, None), CALL_SECONDS)
+        frame = wait_for(name + ": the main window's accessible",
+                         lambda: find(app, named("Conversion", "frame")), CALL_SECONDS)
+        try:
+            wait_for(name + ": the window showing " + repr(want),
+                     lambda: window_state(frame) == want, CALL_SECONDS)
+        except SystemExit:
+            print("%s: the window shows %r" % (name, window_state(frame)), file=sys.stderr)
+            raise
+        print("%s: the window shows %r" % (name, want))
+        press(find(frame, named("Exit", "menu item")))
+        wait_for(name + ": the window to end", lambda: not find_program(desktop, None),
+                 CALL_SECONDS)
+    os.remove(os.path.join(work, "window"))
+
+
 def check_idle_exit_and_name_taken(bus, env):
     wait_for("the provider to end after %d s idle" % IDLE_SECONDS,
-             lambda: not bus.provider_runs(), timeout=120)
+             lambda: not bus.provider_runs(), CALL_SECONDS)
     print("the provider ended when idle")
     if bus.bus("RequestName", "(su)", (BUS_NAME, 4), "(u)") != 1:
         fail("could not take the provider's name")
     run = subprocess.run([PROVIDER], env=dict(env, DBUS_SESSION_BUS_ADDRESS=bus.address),
-                         capture_output=True, text=True, timeout=120)
+                         capture_output=True, text=True, timeout=CALL_SECONDS)
     if run.returncode != 0 or "already taken" not in run.stderr:
         fail("a second copy: code %d, %r" % (run.returncode, run.stderr))
     print("a second copy: " + run.stderr.strip())
@@ -202,23 +235,31 @@ def main():
         home = os.path.join(work, "home")
         os.makedirs(home)
         share = make_tree(work, PROVIDER, DATA, ["--idle-exit=%d" % IDLE_SECONDS])
-        # The services the bus starts inherit its environment.
-        env = {"PATH": os.path.join(work, "bin") + ":/usr/bin:/bin", "HOME": home, "LC_ALL": "C.UTF-8",
-               "XDG_DATA_DIRS": share + ":/usr/share", "XDG_DATA_HOME": os.path.join(home, "data")}
-        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
-            if name in os.environ:
-                env[name] = os.environ[name]
+        start_xvfb((1024, 768))
+        # The services the bus starts, and the windows they open, inherit its
+        # environment.
+        env = {name: value for name, value in program_environment().items()
+               if name in ("DISPLAY", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_QPA_PLATFORM",
+                           "LC_ALL", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")}
+        env.update(PATH=os.path.join(work, "bin") + ":/usr/bin:/bin", HOME=home,
+                   XDG_DATA_DIRS=share + ":/usr/share", XDG_DATA_HOME=os.path.join(home, "data"),
+                   XDG_RUNTIME_DIR=os.path.join(work, "run"))
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
         bus = Bus(env)
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus.address
         try:
+            start_accessibility_bus()
             if bus.provider_runs():
                 fail("the provider runs before anything asked for it")
             check_gnome(bus)
             match_id = check_krunner(bus)
             check_launches(bus, work, match_id)
+            check_windows(bus, work)
             check_idle_exit_and_name_taken(bus, env)
         finally:
             bus.stop()
     finally:
+        stop_children()
         shutil.rmtree(work, ignore_errors=True)
     print("PASS")
 

@@ -6,44 +6,15 @@
 # and Return activates it, which starts `zorvik` on the conversion. The
 # calls the shell makes to the provider are logged (provider-calls.log).
 # Usage: search_gnome.sh <zorvik-search> <zorvik-convert> <source data folder> <artifacts folder>
-# shellcheck source-path=SCRIPTDIR/../trayicon-e2e
-set -uo pipefail
-
-self=$(cd "$(dirname "$0")" && pwd)
-here=$self/../trayicon-e2e # the shared desktop helpers
-# step, until_ok, own_environment, private_bus
-source "$here/e2e_lib.sh"
-
-if [ "${1:-}" != --session ]; then
-    artifacts=$4
-    mkdir -p "$artifacts"
-    rm -f "$artifacts"/*.png "$artifacts"/*.log
-    work=$(mktemp -d /tmp/zorvik-gnome-search.XXXXXX)
-    own_environment "$work" bash "$0" --session "$1" "$2" "$3" "$artifacts" "$work"
-    code=$?
-    rm -rf "$work"
-    exit $code
-fi
-
-provider=$2 convert=$3 data=$4 artifacts=$5 work=$6
+# shellcheck source-path=SCRIPTDIR
+# The test's own environment, session and data folders; the conversion typed
+source "$(dirname "$0")/search_session.sh"
 # shellcheck disable=SC2034 # desktop_gnome.sh reads it
 desktop=gnome-wayland
-[ -z "${ASAN_OPTIONS:-}" ] && unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
-
-# The installed files, and the `zorvik` that records how it was started,
-# known to the bus (its services) and the shell before either starts.
-tree=$work/tree
-share=$(/usr/bin/python3 "$self/provider_tree.py" "$tree" "$provider" "$data") || exit 1
-export XDG_DATA_DIRS=$share:/usr/local/share:/usr/share PATH=$tree/bin:$PATH
-
-# pids, background, fail; the session's bus, ended with the test
-source "$here/desktop_session.sh"
 # display_start, shot, gnome (gnome.py)
+# shellcheck source=../trayicon-e2e/desktop_gnome.sh
 source "$here/desktop_gnome.sh"
 
-query="2.5 inch milimeter"
-title="2.5 inch = $(LC_ALL=C.UTF-8 "$convert" 2.5 inch milimeter) milimeter"
-exponent="2.5 inch = $(LC_ALL=C.UTF-8 "$convert" -e 2.5 inch milimeter) milimeter"
 provider_id=io.github.zorvik.Zorvik.desktop
 
 step "start GNOME Shell"
@@ -90,11 +61,6 @@ shot search-results
 
 step "Return opens the window on the conversion"
 gnome key Return || fail "could not press Return"
-want=$'--class=Length\n--from=inch\n--to=milimeter\n--value=2.5'
-started() { /usr/bin/python3 -B -c "import sys; sys.path.insert(0, '$self')
-from provider_tree import launched
-runs = launched('$tree'); print('\n'.join(runs[-1]) if runs else '')"; }
-started_as_wanted() { [ "$(started)" = "$want" ]; }
 until_ok 30 started_as_wanted || fail "zorvik was started with '$(started)'"
 echo "zorvik started with: $(started | tr '\n' ' ')"
 
