@@ -53,6 +53,7 @@ const std::vector<std::string>& Texts() {
         "2.5 inch milimeterr",
         std::string(10240, 'x'),
         std::string(5120, 'x') + " " + std::string(5119, 'y'),
+        std::string(10240, ' '),
         "foot to inch",
         "2 관 to 근",
         "1 \xE1\x84\x80\xE1\x85\xB3\xE1\x86\xAB kilogram", // 근 in conjoining jamo
@@ -66,10 +67,10 @@ void BM_Text(benchmark::State& state) {
     const std::string& text = Texts()[static_cast<std::size_t>(state.range(0))];
     for (auto _ : state)
         benchmark::DoNotOptimize(answers.Answer(text));
-    state.SetLabel(text.size() > 60 ? std::to_string(text.size()) + " bytes of junk"
+    state.SetLabel(text.size() > 60 ? std::to_string(text.size()) + " bytes of junk or blanks"
                                     : "'" + text + "'");
 }
-BENCHMARK(BM_Text)->DenseRange(0, 12);
+BENCHMARK(BM_Text)->DenseRange(0, static_cast<int>(Texts().size()) - 1);
 
 void BM_FromId(benchmark::State& state) {
     auto& answers = Answers();

@@ -44,7 +44,8 @@ std::string Help() {
            "80-bit arithmetic, printing the digits the Zorvik window shows.\n"
            "With no VALUE, or with -, read lines of VALUE FROM TO from standard input\n"
            "(fields separated by tabs, or by blanks where the unit names allow only one\n"
-           "split) and print one result per line, each as soon as its line arrives.\n"
+           "split, with or without \"to\" or \"in\" between them) and print one result per\n"
+           "line, each as soon as its line arrives.\n"
            "\n"
            "  -e, --exponent          show numbers in exponent form (the window's F-E)\n"
            "      --factor            print the factor from FROM to TO instead of a result\n"
@@ -57,7 +58,8 @@ std::string Help() {
            "\n"
            "Units are named as the window lists them, in any ASCII case; quote names\n"
            "with blanks, such as \"light year\". A negative VALUE may be written as is\n"
-           "(-2.5) or after --.\n"
+           "(-2.5) or after --. Unquoted names may be split by \"to\" (or, after a\n"
+           "VALUE, \"in\"): 2.5 inch to milimeter.\n"
            "\n"
            "Exit status: 0 on success, 1 when a value does not convert, when output\n"
            "cannot be written (or, in batch mode, when any line failed), 2 for a usage\n"
@@ -66,6 +68,7 @@ std::string Help() {
            "Examples:\n"
            "  zorvik-convert 2.5 inch milimeter      prints 63.5\n"
            "  zorvik-convert -e --factor foot inch   prints 1.2E1\n"
+           "  zorvik-convert 2.5 inch in milimeter   prints 63.5\n"
            "  printf '1\\tlight year\\tmeter\\n' | zorvik-convert\n";
 }
 

@@ -47,9 +47,9 @@ bool IsValueText(std::string_view text, char decimalMark) {
 }
 
 std::optional<TQuery> ParseQuery(const TUnitNames& names, std::string_view text) {
-    const std::size_t begin = text.find_first_not_of(" \t");
-    if (begin == std::string_view::npos) return std::nullopt;
-    text.remove_prefix(begin);
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
     // Every reading counts: a text that reads as two conversions is none.
     std::optional<TQuery> found;
     std::size_t readings = 0;

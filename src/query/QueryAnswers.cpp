@@ -118,19 +118,18 @@ std::optional<TQueryAnswer> TQueryAnswers::AnswerFor(const TQuery& query) {
     std::string general, exponent;
     try {
         // As a user of the window: choose, Calc (or read the factor box),
-        // then check F-E and read again.
+        // then check F-E, read again, and uncheck it. The factor box is read
+        // after F-E has written it afresh: after the mere choice of the pair
+        // shown last it would still hold that pair's text in an earlier
+        // decimal mark.
         view_.Choose(query.Units);
-        if (query.Value.empty()) {
-            general = view_.FactorText();
-            // F-E recalculates the input box's value too: with 1 there it has
-            // no error box to show, whatever an earlier query left.
-            view_.Calc("1");
-        } else {
-            general = view_.Calc(query.Value);
-        }
+        // F-E recalculates the input box's value too: with 1 there for a
+        // factor it has no error box to show, whatever an earlier query left.
+        general = view_.Calc(query.Value.empty() ? "1" : query.Value);
         view_.ClickFE(true);
         exponent = query.Value.empty() ? view_.FactorText() : view_.ResultText();
         view_.ClickFE(false);
+        if (query.Value.empty()) general = view_.FactorText();
     } catch (const Exception&) {
         return std::nullopt; // the value does not convert: the window's error box
     }

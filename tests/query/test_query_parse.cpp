@@ -174,6 +174,13 @@ TEST_F(StoredQueries, AnswersCarryTheWindowsDigitsInBothForms) {
     EXPECT_EQ(named->FromName, "light year");
     EXPECT_EQ(named->ToName, "mile (U.S. statute)");
     EXPECT_EQ(named->Value, "1");
+    // The pair shown last, after the user's decimal mark changed: the factor
+    // box is written afresh, not read as the last answer left it.
+    ASSERT_TRUE(answers_.Answer("milimeter inch"));
+    DecimalMark = ',';
+    const std::optional<TQueryAnswer> comma = answers_.Answer("milimeter inch");
+    ASSERT_TRUE(comma);
+    EXPECT_EQ(comma->Title, "1 milimeter = 0,0393700787401575 inch");
 }
 
 TEST_F(StoredQueries, AValueCalcRefusesGivesNoAnswer) {

@@ -201,6 +201,42 @@ TEST_F(FixtureNames, AmbiguousSplitIsAnErrorThatNamesEverySplit) {
     EXPECT_EQ(to, "foot");
 }
 
+// zorvik-convert's reading of its blank-separated units: the one pair of one
+// class among every reading, else the message of what went wrong.
+TEST_F(FixtureNames, SeparatorReadingsResolveToOnePairOrSayWhy) {
+    Load({{"foot", "", "len", " 1"},
+          {"foot to", "", "len", " 2"},
+          {"inch", "", "len", " 3"},
+          {"pound", "", "mas", " 1"},
+          {"foot to", "", "mas", " 2"}});
+    const TUnitNames names;
+    // "foot" to "pound" is two classes; "foot to" | "pound" is Mass's.
+    const TUnitPair mass = ResolveUnitText(names, "foot to pound", ESeparators::To);
+    EXPECT_EQ(mass.From.Unit, 5);
+    EXPECT_EQ(mass.To.Unit, 4);
+    const struct {
+        const char* text;
+        ESeparators separators;
+        const char* message;
+    } errors[] = {
+        {"foot to inch", ESeparators::To,
+         "'foot to inch' splits into units in more than one way: 'foot' to 'inch', 'foot to' "
+         "to 'inch'; separate the fields with tabs"},
+        {"foot to furlong", ESeparators::To,
+         "unknown unit 'furlong' (--list CLASS shows a class's units)"},
+        {"foot in inch", ESeparators::To,
+         "no two unit names in 'foot in inch' (--list CLASS shows a class's units)"},
+        {"foot in furlong", ESeparators::ToOrIn,
+         "unknown unit 'furlong' (--list CLASS shows a class's units)"},
+        {"inch in pound", ESeparators::ToOrIn,
+         "'inch' is a unit of Length, 'pound' of Mass: units of different classes cannot be "
+         "converted"},
+    };
+    for (const auto& e : errors)
+        EXPECT_EQ(UsageErrorOf([&] { ResolveUnitText(names, e.text, e.separators); }), e.message)
+            << e.text;
+}
+
 TEST_F(FixtureNames, ANameInTwoClassesTakesTheClassItShares) {
     Load({{"meter", "", "len", " 1"},
           {"inch", "", "len", " .0254"},
