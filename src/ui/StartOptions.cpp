@@ -63,8 +63,7 @@ TArguments ReadArguments(const std::vector<std::string>& args) {
         }
         const auto* valued = std::find_if(std::begin(kValued), std::end(kValued),
                                           [&name](const TValued& v) { return name == v.Name; });
-        if (valued == std::end(kValued) || name.empty())
-            throw FormError("unrecognized option " + cli::Quoted(arg));
+        if (valued == std::end(kValued)) throw FormError("unrecognized option " + cli::Quoted(arg));
         if (equals != std::string::npos)
             read.*(valued->Field) = arg.substr(equals + 1);
         else if (i + 1 < args.size())
