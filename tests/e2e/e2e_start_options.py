@@ -4,8 +4,8 @@ under an Xvfb of its own, and reads the window as a screen reader does: the
 class caption, the unit selected in each list, the input box, the factor box
 and the result. Covers a value converted, a Korean pair named with its
 class, the factor alone (with a Qt option among ours), a value Calc refuses
-(its error box, then the window), and a command line that cannot run (its message, exit code 2 and
-no window mapped). Keeps a screenshot of each window in the artifacts folder.
+(its error box, then the window), and a command line that cannot run (its
+message, exit code 2 and no window mapped). Keeps a screenshot of each window in the artifacts folder.
 
 Usage (inside a D-Bus session):
     e2e_start_options.py <zorvik> <artifacts dir>
