@@ -5,7 +5,8 @@ class caption, the unit selected in each list, the input box, the factor box
 and the result. Covers a value converted, a Korean pair named with its
 class, the factor alone (with a Qt option among ours), a value Calc refuses
 (its error box, then the window), and a command line that cannot run (its
-message, exit code 2 and no window mapped). Keeps a screenshot of each window in the artifacts folder.
+message, exit code 2 and no window mapped). Keeps a screenshot of each
+window in the artifacts folder.
 
 Usage (inside a D-Bus session):
     e2e_start_options.py <zorvik> <artifacts dir>
@@ -14,6 +15,8 @@ import os
 import subprocess
 import sys
 
+# The tests leave the source tree as they found it: no __pycache__ in it.
+sys.dont_write_bytecode = True
 from desktop_session import (fail, find, find_program, named, press, program_environment,
                              start, start_accessibility_bus, start_xvfb, stop_children,
                              visible_windows, wait_for)
