@@ -63,7 +63,7 @@ TArguments ReadArguments(const std::vector<std::string>& args) {
         }
         const auto* valued = std::find_if(std::begin(kValued), std::end(kValued),
                                           [&name](const TValued& v) { return name == v.Name; });
-        if (valued == std::end(kValued) || name.empty())
+        if (valued == std::end(kValued))
             throw FormError("unrecognized option " + names::Quoted(arg));
         if (equals != std::string::npos)
             read.*(valued->Field) = arg.substr(equals + 1);

@@ -16,6 +16,8 @@ import subprocess
 import sys
 import time
 
+# The tests leave the source tree as they found it: no __pycache__ in it.
+sys.dont_write_bytecode = True
 from desktop_session import (fail, find, named, press, program_environment, start,
                              start_accessibility_bus, start_xvfb, stop_children,
                              visible_windows, wait_for, children)

@@ -3,9 +3,10 @@
 under an Xvfb of its own, and reads the window as a screen reader does: the
 class caption, the unit selected in each list, the input box, the factor box
 and the result. Covers a value converted, a Korean pair named with its
-class, the factor alone, a value Calc refuses (its error box, then the
-window), and a command line that cannot run (its message, exit code 2 and
-no window mapped). Keeps a screenshot of each window in the artifacts folder.
+class, the factor alone (with a Qt option among ours), a value Calc refuses
+(its error box, then the window), and a command line that cannot run (its
+message, exit code 2 and no window mapped). Keeps a screenshot of each
+window in the artifacts folder.
 
 Usage (inside a D-Bus session):
     e2e_start_options.py <zorvik> <artifacts dir>
@@ -14,6 +15,8 @@ import os
 import subprocess
 import sys
 
+# The tests leave the source tree as they found it: no __pycache__ in it.
+sys.dont_write_bytecode = True
 from desktop_session import (fail, find, find_program, named, press, program_environment,
                              start, start_accessibility_bus, start_xvfb, stop_children,
                              visible_windows, wait_for, window_state)
@@ -31,8 +34,8 @@ STARTS = [
     ("korean-from-kilogram", ["--from", "KILOGRAM", "--to", "근", "--value", "1"],
      "Mass", "kilogram", "근", "1", "1.66666666666667", "1.66666666666667"),
     # No value: the choices alone; the input box and the result keep what
-    # the window starts with.
-    ("factor", ["--from=light year", "--to=meter"],
+    # the window starts with. A Qt option among ours is Qt's.
+    ("factor", ["--from=light year", "-style", "Fusion", "--to=meter"],
      "Length", "light year", "meter", "1.0", "9.46055E15", "Result"),
 ]
 REFUSED = ("refused", ["--from=foot", "--to=inch", "--value=2,5"],
