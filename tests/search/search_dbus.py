@@ -241,6 +241,12 @@ def main():
         env = {name: value for name, value in program_environment().items()
                if name in ("DISPLAY", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_QPA_PLATFORM",
                            "LC_ALL", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")}
+        # In a sanitizer build the bus's programs report into files the test
+        # reads at the end: their output goes nowhere else.
+        reports = os.path.join(work, "sanitizer")
+        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
+            if name in env:
+                env[name] += ":log_path=" + reports
         env.update(PATH=os.path.join(work, "bin") + ":/usr/bin:/bin", HOME=home,
                    XDG_DATA_DIRS=share + ":/usr/share", XDG_DATA_HOME=os.path.join(home, "data"),
                    XDG_RUNTIME_DIR=os.path.join(work, "run"))
@@ -256,6 +262,12 @@ def main():
             check_launches(bus, work, match_id)
             check_windows(bus, work)
             check_idle_exit_and_name_taken(bus, env)
+            found = [name for name in os.listdir(work) if name.startswith("sanitizer")]
+            if found:
+                for name in found:
+                    with open(os.path.join(work, name)) as report:
+                        print(report.read(), file=sys.stderr)
+                fail("the sanitizers reported on the programs the bus started")
         finally:
             bus.stop()
     finally:
