@@ -79,5 +79,9 @@ int main(int argc, char** argv) {
                      kBusName);
         return 0;
     }
+    // The session is over when its bus goes: nobody can ask any more.
+    bus.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"),
+                QStringLiteral("org.freedesktop.DBus.Local"), QStringLiteral("Disconnected"),
+                &application, SLOT(quit()));
     return application.exec();
 }

@@ -5,8 +5,9 @@ through both interfaces (GNOME Shell's SearchProvider2, KRunner's krunner1).
 Checks the answers against zorvik-convert's digits, the `zorvik` started on
 each activation (its exact argument list, recorded by a `zorvik` found first
 on PATH), the real window those options open (read through the accessibility
-bus under an Xvfb of the test's own), the exit after the idle time, and a
-second copy leaving the bus name to the first.
+bus under an Xvfb of the test's own), the exit after the idle time, a
+second copy leaving the bus name to the first, and the exit when the bus
+goes.
 
 Usage: search_dbus.py <zorvik-search> <zorvik-convert> <zorvik> <source data folder> <work folder>
 """
@@ -79,8 +80,10 @@ class Bus:
         return self.bus("NameHasOwner", "(s)", (BUS_NAME,), "(b)")
 
     def stop(self):
-        self.conn.close_sync(None)
-        os.kill(self.pid, 15)
+        if self.pid:
+            self.conn.close_sync(None)
+            os.kill(self.pid, 15)
+            self.pid = None
 
 
 def check_gnome(bus):
@@ -227,6 +230,23 @@ def check_idle_exit_and_name_taken(bus, env):
     if run.returncode != 0 or "already taken" not in run.stderr:
         fail("a second copy: code %d, %r" % (run.returncode, run.stderr))
     print("a second copy: " + run.stderr.strip())
+    bus.bus("ReleaseName", "(s)", (BUS_NAME,), "(u)")
+
+
+def check_ends_with_bus(bus):
+    """A provider whose session bus goes (the user logged out) ends."""
+    bus.call(KRUNNER, "Actions", None, None, "(a(sss))")
+    provider = bus.bus("GetConnectionUnixProcessID", "(s)", (BUS_NAME,), "(u)")
+    bus.stop()
+
+    def ended():
+        try:
+            with open("/proc/%d/stat" % provider) as stat:
+                return stat.read().rsplit(")", 1)[1].split()[0] in "ZX"
+        except FileNotFoundError:
+            return True
+    wait_for("the provider to end with its bus", ended, CALL_SECONDS)
+    print("the provider ended with its bus")
 
 
 def main():
@@ -262,6 +282,7 @@ def main():
             check_launches(bus, work, match_id)
             check_windows(bus, work)
             check_idle_exit_and_name_taken(bus, env)
+            check_ends_with_bus(bus)
             found = [name for name in os.listdir(work) if name.startswith("sanitizer")]
             if found:
                 for name in found:
