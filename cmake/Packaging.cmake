@@ -17,7 +17,8 @@ set(CPACK_PACKAGE_DESCRIPTION
 area, volume, mass, pressure, energy, power and velocity, and the traditional
 Korean units. Factors and results are computed in 80-bit extended arithmetic
 and shown in general or exponent form. zorvik-convert gives the same
-conversions, digit for digit, on the command line and in scripts.")
+conversions, digit for digit, on the command line and in scripts, and
+zorvik-search in the desktop's own search (GNOME Shell, KRunner).")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

@@ -12,58 +12,19 @@ Usage (inside a D-Bus session):
     e2e_main_window.py <zorvik> <artifacts dir> [openbox]
 """
 import os
-import select
-import shutil
 import subprocess
 import sys
 import time
 
+# The tests leave the source tree as they found it: no __pycache__ in it.
+sys.dont_write_bytecode = True
+from desktop_session import (fail, find, named, press, program_environment, start,
+                             start_accessibility_bus, start_xvfb, stop_children,
+                             visible_windows, wait_for, children)
+
 ZORVIK, ARTIFACTS = sys.argv[1], sys.argv[2]
 WINDOW_MANAGER = sys.argv[3] if len(sys.argv) > 3 else None
 SCREEN = (1024, 768)
-children = []  # started here, stopped in reverse order at the end
-
-
-def fail(message):
-    print("FAIL: " + message, file=sys.stderr)
-    sys.exit(1)
-
-
-def start(args, **kwargs):
-    process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                               **kwargs)
-    children.append(process)
-    return process
-
-
-def wait_for(what, predicate, timeout=30.0, interval=0.05):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(interval)
-    fail("timed out waiting for " + what)
-
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN,
-           "-nolisten", "tcp"], pass_fds=[write_end])
-    os.close(write_end)
-    number = b""
-    deadline = time.monotonic() + 20
-    while not number.endswith(b"\n"):
-        if time.monotonic() > deadline or not select.select([read_end], [], [], 1)[0]:
-            if time.monotonic() > deadline:
-                fail("Xvfb did not start")
-            continue
-        chunk = os.read(read_end, 16)
-        if not chunk:
-            fail("Xvfb ended at start")
-        number += chunk
-    os.close(read_end)
-    os.environ["DISPLAY"] = ":" + number.decode().strip()
 
 
 def start_openbox():
@@ -111,48 +72,6 @@ def check_centred(title, window_id):
     print("%s: frame %d,%d %dx%d, centred" % ((title,) + frame))
 
 
-def start_accessibility_bus():
-    start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-
-    def bus_up():
-        reply = subprocess.run(
-            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
-             "string:org.a11y.Bus"], capture_output=True, text=True)
-        return "boolean true" in reply.stdout
-    wait_for("the accessibility bus", bus_up)
-
-
-def visible_windows(name):
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
-                           capture_output=True, text=True)
-    return found.stdout.split()
-
-
-def find(node, predicate, depth=0):
-    if node is None or depth > 14:
-        return None
-    try:
-        if predicate(node):
-            return node
-        for i in range(node.childCount):
-            hit = find(node.getChildAtIndex(i), predicate, depth + 1)
-            if hit:
-                return hit
-    except Exception:  # a node that went away while walked
-        return None
-    return None
-
-
-def named(name, role=None):
-    return lambda n: n.name == name and (role is None or n.getRoleName() == role)
-
-
-def press(node):
-    action = node.queryAction()
-    action.doAction(0)
-
-
 def click_centre(node):
     import pyatspi
     extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
@@ -162,21 +81,14 @@ def click_centre(node):
 
 def main():
     os.makedirs(ARTIFACTS, exist_ok=True)
-    start_xvfb()
+    start_xvfb(SCREEN)
     if WINDOW_MANAGER == "openbox":
         start_openbox()
     start_accessibility_bus()
     import pyatspi
     pyatspi.setTimeout(2000, 15000)
 
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
-               LC_ALL="C.UTF-8")
-    # In a sanitizer build: libxkbcommon-x11 strndup()s a keymap name that is
-    # not zero-terminated, which is legal but trips ASan's strict string
-    # checks inside Qt's X11 connection, before any code of ours runs.
-    if "ASAN_OPTIONS" in env:
-        env["ASAN_OPTIONS"] = env["ASAN_OPTIONS"].replace("strict_string_checks=1",
-                                                          "strict_string_checks=0")
+    env = program_environment()
     started = time.monotonic()
     zorvik = subprocess.Popen([ZORVIK], env=env)
     children.append(zorvik)
@@ -256,10 +168,4 @@ def main():
 try:
     main()
 finally:
-    for child in reversed(children):
-        if child.poll() is None:
-            child.terminate()
-            try:
-                child.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                child.kill()
+    stop_children()

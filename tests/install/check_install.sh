@@ -50,4 +50,23 @@ icon=$(sed -n 's/^Icon=//p' "$desktop")
   fail "the desktop entry's icon '$icon' is not installed"
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
   fail "the metainfo does not launch $app_id.desktop"
+# The desktop search provider: the bus starts the installed program by its
+# full path; GNOME Shell and KRunner reach it by the bus name and object path
+# the service serves, and GNOME Shell shows it under the installed entry.
+[ -x "$root/usr/bin/zorvik-search" ] || fail "usr/bin/zorvik-search is not executable"
+"$root/usr/bin/zorvik-search" --help | grep -q '^Usage: zorvik-search' ||
+  fail "the installed zorvik-search does not run"
+service=$root/usr/share/dbus-1/services/$app_id.SearchProvider.service
+ini=$root/usr/share/gnome-shell/search-providers/$app_id.search-provider.ini
+krunner=$root/usr/share/krunner/dbusplugins/$app_id.desktop
+grep -qx 'Exec=/usr/bin/zorvik-search' "$service" || fail "the D-Bus service does not start /usr/bin/zorvik-search"
+bus_name=$(sed -n 's/^Name=//p' "$service")
+object_path=$(sed -n 's/^ObjectPath=//p' "$ini")
+for line in "DesktopId=$app_id.desktop" "BusName=$bus_name" "Version=2"; do
+  grep -qx "$line" "$ini" || fail "the GNOME search provider file lacks $line"
+done
+for line in "X-Plasma-API=DBus" "X-Plasma-DBusRunner-Service=$bus_name" \
+  "X-Plasma-DBusRunner-Path=$object_path" "X-KDE-PluginInfo-Version=$version"; do
+  grep -qx "$line" "$krunner" || fail "the KRunner plugin file lacks $line"
+done
 echo "install: ${#@} files, validators pass"

@@ -22,17 +22,9 @@ if [ "${1:-}" != --session ]; then
     mkdir -p "$artifacts"
     rm -f "$artifacts"/*.png "$artifacts"/*.log
     work=$(mktemp -d /tmp/zorvik-desktop.XXXXXX)
-    mkdir -p "$work/home" "$work/run"
-    chmod 700 "$work/run"
-    # Services the bus starts (dconf, xfconfd) inherit the bus's environment:
-    # it must already point into the test's own folders.
-    env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin HOME="$work/home" LANG=C.UTF-8 \
-        XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/home/.config" \
-        XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache" \
-        XDG_STATE_HOME="$work/home/.local/state" \
-        ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
-        LSAN_OPTIONS="${LSAN_OPTIONS:-}" \
-        bash "$0" --session "$desktop" "$2" "$artifacts" "$work"
+    # shellcheck source=e2e_lib.sh
+    source "$here/e2e_lib.sh"
+    own_environment "$work" bash "$0" --session "$desktop" "$2" "$artifacts" "$work"
     code=$?
     rm -rf "$work"
     exit $code
@@ -54,35 +46,9 @@ work=$5
 source "$here/e2e_lib.sh"
 sni() { /usr/bin/python3 "$here/sni.py" "$@"; }
 
-pids=()
-cleanup() {
-    local p
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-    for p in "${pids[@]}"; do wait "$p" 2>/dev/null; done
-    # What the buses started ends with them.
-    [ -n "${system_bus_pid:-}" ] && kill "$system_bus_pid" 2>/dev/null
-    kill "$session_bus_pid" 2>/dev/null
-}
-trap cleanup EXIT
-# The session's bus, of our own rather than dbus-run-session's: the services
-# it starts (some outlive the test by their own timeouts) must not hold the
-# test's output open.
-bus=$(private_bus) || { echo "FAIL: no D-Bus session" >&2; exit 1; }
-export DBUS_SESSION_BUS_ADDRESS
-DBUS_SESSION_BUS_ADDRESS=$(head -1 <<<"$bus")
-session_bus_pid=$(tail -1 <<<"$bus")
-fail() {
-    echo "FAIL: $*" >&2
-    shot failure
-    exit 1
-}
-# background <log> <command...>: a process of the session, ended with it.
-background() {
-    local log=$1
-    shift
-    "$@" >>"$artifacts/$log" 2>&1 &
-    pids+=($!)
-}
+# pids, background, fail; the session's bus, ended with the test
+# shellcheck source=desktop_session.sh
+source "$here/desktop_session.sh"
 
 # Each desktop's part defines:
 #   display_start   the display (and window manager) the program needs

@@ -45,6 +45,24 @@ xembed_docked() {
     echo "$n"
 }
 
+# own_environment <work folder> <command...>: runs the command in an
+# environment of the test's own, HOME and the XDG folders inside the work
+# folder, with nothing of the caller's but the sanitizer settings. Services a
+# D-Bus session starts (dconf, xfconfd) inherit the bus's environment: it must
+# already point into the test's own folders when the bus starts.
+own_environment() {
+    local work=$1
+    shift
+    mkdir -p "$work/home" "$work/run"
+    chmod 700 "$work/run"
+    env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin HOME="$work/home" LANG=C.UTF-8 \
+        XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/home/.config" \
+        XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache" \
+        XDG_STATE_HOME="$work/home/.local/state" \
+        ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
+        LSAN_OPTIONS="${LSAN_OPTIONS:-}" "$@"
+}
+
 # A D-Bus daemon of the test's own, empty: prints its address and pid.
 private_bus() { dbus-daemon --session --fork --print-address=1 --print-pid=1; }
 

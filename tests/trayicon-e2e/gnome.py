@@ -14,6 +14,10 @@
   gnome.py click TITLE DX DY     clicks with the shell's own virtual pointer at
                                  DX, DY from the top left of the window's frame
                                  (from its top right for a negative DX)
+  gnome.py type TEXT             types TEXT (ASCII) with the shell's own virtual
+                                 keyboard, where the key focus is
+  gnome.py key NAME              presses and releases the key NAME (Clutter's
+                                 KEY_NAME: Return, Escape, ...)
 """
 import json
 import sys
@@ -126,6 +130,29 @@ def click(title, dx, dy):
     return 0
 
 
+def press_keys(keyvals):
+    conn = bus()
+    # One virtual keyboard for the session, as for the pointer.
+    evaluate("""(() => { const Clutter = imports.gi.Clutter;
+        if (!global.__zorvikKeyboard)
+            global.__zorvikKeyboard = Clutter.get_default_backend().get_default_seat()
+                .create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
+        return true; })()""", conn)
+    for keyval in keyvals:
+        for state in ("PRESSED", "RELEASED"):
+            evaluate("""global.__zorvikKeyboard.notify_keyval(imports.gi.GLib.get_monotonic_time(),
+                        %d, imports.gi.Clutter.KeyState.%s)""" % (keyval, state), conn)
+    return 0
+
+
+def type_text(text):
+    return press_keys([evaluate("imports.gi.Clutter.unicode_to_keysym(%d)" % ord(c)) for c in text])
+
+
+def key(name):
+    return press_keys([evaluate("imports.gi.Clutter.KEY_%s" % name)])
+
+
 def main(argv):
     command = argv[1]
     if command == "eval":
@@ -142,6 +169,10 @@ def main(argv):
         return created()
     if command == "click":
         return click(argv[2], int(argv[3]), int(argv[4]))
+    if command == "type":
+        return type_text(argv[2])
+    if command == "key":
+        return key(argv[2])
     print(__doc__, file=sys.stderr)
     return 2
 

@@ -1,0 +1,54 @@
+// GnomeSearchAdaptor: GNOME Shell's calls turned into answers.
+#include "GnomeSearchAdaptor.h"
+
+#include <QDBusMetaType>
+
+namespace zorvik::search {
+
+namespace {
+
+QString Text(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+TGnomeSearchAdaptor::TGnomeSearchAdaptor(QObject* object, TSearchService& service)
+    : QDBusAbstractAdaptor(object), service_(service) {
+    qDBusRegisterMetaType<QList<QVariantMap>>();
+}
+
+QStringList TGnomeSearchAdaptor::GetInitialResultSet(const QStringList& terms) {
+    const auto answer = service_.Answer(terms.join(QLatin1Char(' ')));
+    return answer ? QStringList{Text(answer->Id)} : QStringList{};
+}
+
+QStringList TGnomeSearchAdaptor::GetSubsearchResultSet(const QStringList&,
+                                                       const QStringList& terms) {
+    return GetInitialResultSet(terms);
+}
+
+QList<QVariantMap> TGnomeSearchAdaptor::GetResultMetas(const QStringList& identifiers) {
+    QList<QVariantMap> metas;
+    for (const QString& id : identifiers) {
+        const auto answer = service_.FromId(id);
+        if (!answer) continue;
+        // The general form as the row's name, the exponent form (the
+        // window's F-E) as its second line.
+        metas.append(QVariantMap{{QStringLiteral("id"), id},
+                                 {QStringLiteral("name"), Text(answer->Title)},
+                                 {QStringLiteral("description"), Text(answer->ExponentTitle)},
+                                 {QStringLiteral("gicon"), QStringLiteral("zorvik")}});
+    }
+    return metas;
+}
+
+void TGnomeSearchAdaptor::ActivateResult(const QString& identifier, const QStringList&, uint) {
+    service_.Open(identifier);
+}
+
+void TGnomeSearchAdaptor::LaunchSearch(const QStringList& terms, uint) {
+    service_.OpenSearch(terms.join(QLatin1Char(' ')));
+}
+
+} // namespace zorvik::search

@@ -1,0 +1,300 @@
+#!/usr/bin/python3
+"""zorvik-search as the desktops reach it: on a session bus of the test's own,
+started by the bus itself from its service file on the first call, asked
+through both interfaces (GNOME Shell's SearchProvider2, KRunner's krunner1).
+Checks the answers against zorvik-convert's digits, the `zorvik` started on
+each activation (its exact argument list, recorded by a `zorvik` found first
+on PATH), the real window those options open (read through the accessibility
+bus under an Xvfb of the test's own), the exit after the idle time, a
+second copy leaving the bus name to the first, and the exit when the bus
+goes.
+
+Usage: search_dbus.py <zorvik-search> <zorvik-convert> <zorvik> <source data folder> <work folder>
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.dont_write_bytecode = True  # nothing written into the source tree
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path[:0] = [HERE, os.path.join(HERE, "..", "e2e")]
+from desktop_session import (fail, find, find_program, named, press,  # noqa: E402
+                             program_environment, start_accessibility_bus, start_xvfb,
+                             stop_children, wait_for, window_state)
+from provider_tree import BUS_NAME, OBJECT_PATH, launched, make_tree  # noqa: E402
+
+from gi.repository import Gio, GLib  # noqa: E402
+
+PROVIDER, CONVERT, ZORVIK, DATA = sys.argv[1:5]
+GNOME = "org.gnome.Shell.SearchProvider2"
+KRUNNER = "org.kde.krunner1"
+IDLE_SECONDS = 3
+# Activation under a loaded machine: the bus starts the provider, which loads
+# the catalogue, before the first call is answered.
+CALL_SECONDS = 120
+
+
+def convert(*args):
+    return subprocess.run([CONVERT, *args], capture_output=True, text=True, check=True,
+                          env=dict(os.environ, LC_ALL="C.UTF-8")).stdout.strip()
+
+
+def answer(value, source, destination):
+    """What the window shows for the conversion: title and exponent form."""
+    if value:
+        return tuple("%s %s = %s %s" % (value, source, convert(*form, value, source, destination),
+                                         destination) for form in ((), ("-e",)))
+    return tuple("1 %s = %s %s" % (source, convert(*form, "--factor", source, destination),
+                                   destination) for form in ((), ("-e",)))
+
+
+class Bus:
+    """The test's own session bus; the provider is started by it."""
+
+    def __init__(self, env):
+        out = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1",
+                              "--print-pid=1"], env=env, capture_output=True, text=True,
+                             check=True).stdout.split("\n")
+        self.address, self.pid = out[0], int(out[1])
+        self.conn = Gio.DBusConnection.new_for_address_sync(
+            self.address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+            | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+
+    def call(self, interface, method, signature, args, reply):
+        result = self.conn.call_sync(BUS_NAME, OBJECT_PATH, interface, method,
+                                     GLib.Variant(signature, args) if signature else None,
+                                     GLib.VariantType.new(reply) if reply else None,
+                                     Gio.DBusCallFlags.NONE, CALL_SECONDS * 1000, None)
+        return result.unpack() if result is not None else ()
+
+    def bus(self, method, signature, args, reply):
+        return self.conn.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                   "org.freedesktop.DBus", method, GLib.Variant(signature, args),
+                                   GLib.VariantType.new(reply), Gio.DBusCallFlags.NONE, 30000,
+                                   None).unpack()[0]
+
+    def provider_runs(self):
+        return self.bus("NameHasOwner", "(s)", (BUS_NAME,), "(b)")
+
+    def stop(self):
+        if self.pid:
+            self.conn.close_sync(None)
+            os.kill(self.pid, 15)
+            self.pid = None
+
+
+def check_gnome(bus):
+    # terms as the shell splits its entry -> (value, source, destination), or
+    # None for no result
+    cases = [
+        (["2.5", "inch", "milimeter"], ("2.5", "inch", "milimeter")),
+        (["2.5", "inch", "to", "milimeter"], ("2.5", "inch", "milimeter")),
+        (["foot", "inch"], ("", "foot", "inch")),  # the factor alone
+        (["1", "평", "meter", "^", "2"], ("1", "평", "meter ^ 2")),  # Korean and blanks in a name
+        (["hello"], None),
+        (["2.5"], None),
+        (["2.5", "inch"], None),
+        (["firefox", "web", "browser"], None),
+        (["2.5", "inch", "kilogram"], None),  # two classes
+    ]
+    for terms, expected in cases:
+        ids = bus.call(GNOME, "GetInitialResultSet", "(as)", (terms,), "(as)")[0]
+        if expected is None:
+            if ids:
+                fail("%s: results %s for a non-query" % (terms, ids))
+            continue
+        if len(ids) != 1:
+            fail("%s: %d results" % (terms, len(ids)))
+        metas = bus.call(GNOME, "GetResultMetas", "(as)", (ids,), "(aa{sv})")[0]
+        title, exponent = answer(*expected)
+        want = {"id": ids[0], "name": title, "description": exponent, "gicon": "zorvik"}
+        if metas != [want]:
+            fail("%s: metas %s, expected %s" % (terms, metas, [want]))
+        print("GNOME %s -> %s | %s" % (" ".join(terms), title, exponent))
+    # The shell asks for a subsearch as the user types on: the answer is to
+    # the new terms, whatever the previous results were.
+    previous = bus.call(GNOME, "GetInitialResultSet", "(as)", (["2.5", "inch", "m"],), "(as)")[0]
+    ids = bus.call(GNOME, "GetSubsearchResultSet", "(asas)",
+                   (previous, ["2.5", "inch", "milimeter"]), "(as)")[0]
+    metas = bus.call(GNOME, "GetResultMetas", "(as)", (ids,), "(aa{sv})")[0]
+    if [m["name"] for m in metas] != [answer("2.5", "inch", "milimeter")[0]]:
+        fail("subsearch gave %s" % metas)
+    if bus.call(GNOME, "GetSubsearchResultSet", "(asas)", (ids, ["2.5", "inch", "milimeters"]),
+                "(as)")[0]:
+        fail("a subsearch that is no longer a conversion gave results")
+    if bus.call(GNOME, "GetResultMetas", "(as)", (["no such id"],), "(aa{sv})")[0]:
+        fail("metas for an id that is not ours")
+
+
+def check_krunner(bus):
+    title, exponent = answer("2.5", "inch", "milimeter")
+    matches = bus.call(KRUNNER, "Match", "(s)", ("2.5 inch milimeter",), "(a(sssida{sv}))")[0]
+    if len(matches) != 1:
+        fail("krunner Match: %s" % matches)
+    match_id, text, icon, kind, relevance, properties = matches[0]
+    got = (text, icon, kind, relevance, properties)
+    want = (title, "zorvik", 100, 1.0, {"subtext": exponent, "actions": []})
+    if got != want:
+        fail("krunner Match gave %s, expected %s" % (got, want))
+    print("KRunner 2.5 inch milimeter -> %s | %s" % (text, exponent))
+    for query in ("hello", "2.5", "inch"):
+        if bus.call(KRUNNER, "Match", "(s)", (query,), "(a(sssida{sv}))")[0]:
+            fail("krunner Match gave a result for %r" % query)
+    if bus.call(KRUNNER, "Actions", None, None, "(a(sss))")[0] != []:
+        fail("krunner Actions is not empty")
+    return match_id
+
+
+def check_launches(bus, work, match_id):
+    """Each activation starts `zorvik` with exactly the conversion's options."""
+    conversion = ["--class=Length", "--from=inch", "--to=milimeter", "--value=2.5"]
+    gnome_id = bus.call(GNOME, "GetInitialResultSet", "(as)", (["2.5", "inch", "milimeter"],),
+                        "(as)")[0][0]
+    negative = ["--class=Length", "--from=inch", "--to=milimeter", "--value=-2.5"]
+    cases = [
+        ("ActivateResult", lambda: bus.call(GNOME, "ActivateResult", "(sasu)",
+                                            (gnome_id, ["2.5", "inch", "milimeter"], 0), None),
+         conversion),
+        ("krunner Run", lambda: bus.call(KRUNNER, "Run", "(ss)", (match_id, ""), None), conversion),
+        ("LaunchSearch", lambda: bus.call(GNOME, "LaunchSearch", "(asu)",
+                                          (["-2.5", "inch", "milimeter"], 0), None), negative),
+        ("LaunchSearch of a non-query", lambda: bus.call(GNOME, "LaunchSearch", "(asu)",
+                                                         (["$(touch", "x)", "; rm"], 0), None), []),
+        ("factor", lambda: bus.call(GNOME, "ActivateResult", "(sasu)", (bus.call(
+            GNOME, "GetInitialResultSet", "(as)", (["foot", "inch"],), "(as)")[0][0], [], 0), None),
+         ["--class=Length", "--from=foot", "--to=inch"]),
+    ]
+    for name, act, want in cases:
+        before = len(launched(work))
+        act()
+        wait_for(name + " to start zorvik", lambda: len(launched(work)) > before, CALL_SECONDS)
+        args = launched(work)[-1]
+        if args != want:
+            fail("%s started zorvik with %s, expected %s" % (name, args, want))
+        print("%s: zorvik %s" % (name, " ".join(args)))
+
+
+def check_windows(bus, work):
+    """Activation opens the real window on the conversion, as the user sees it."""
+    import pyatspi
+    pyatspi.setTimeout(2000, 15000)
+    desktop = pyatspi.Registry.getDesktop(0)
+
+    def window(value, source, destination, caption):
+        return (caption, source, destination, value, convert("--factor", source, destination),
+                convert(value, source, destination))
+
+    def gnome_activate():
+        terms = ["2.5", "inch", "milimeter"]
+        result = bus.call(GNOME, "GetInitialResultSet", "(as)", (terms,), "(as)")[0][0]
+        bus.call(GNOME, "ActivateResult", "(sasu)", (result, terms, 0), None)
+
+    def krunner_run():
+        match = bus.call(KRUNNER, "Match", "(s)", ("2.5 근 to 돈",), "(a(sssida{sv}))")[0][0]
+        bus.call(KRUNNER, "Run", "(ss)", (match[0], ""), None)
+
+    cases = [("ActivateResult", gnome_activate, window("2.5", "inch", "milimeter", "Length")),
+             ("krunner Run", krunner_run, window("2.5", "근", "돈", "Mass"))]
+    with open(os.path.join(work, "window"), "w") as program:
+        program.write(ZORVIK)
+    for name, act, want in cases:
+        act()
+        app = wait_for(name + ": zorvik on the accessibility bus",
+                       lambda: find_program(desktop, None), CALL_SECONDS)
+        frame = wait_for(name + ": the main window's accessible",
+                         lambda: find(app, named("Conversion", "frame")), CALL_SECONDS)
+        try:
+            wait_for(name + ": the window showing " + repr(want),
+                     lambda: window_state(frame) == want, CALL_SECONDS)
+        except SystemExit:
+            print("%s: the window shows %r" % (name, window_state(frame)), file=sys.stderr)
+            raise
+        print("%s: the window shows %r" % (name, want))
+        press(find(frame, named("Exit", "menu item")))
+        wait_for(name + ": the window to end", lambda: not find_program(desktop, None),
+                 CALL_SECONDS)
+    os.remove(os.path.join(work, "window"))
+
+
+def check_idle_exit_and_name_taken(bus, env):
+    wait_for("the provider to end after %d s idle" % IDLE_SECONDS,
+             lambda: not bus.provider_runs(), CALL_SECONDS)
+    print("the provider ended when idle")
+    if bus.bus("RequestName", "(su)", (BUS_NAME, 4), "(u)") != 1:
+        fail("could not take the provider's name")
+    run = subprocess.run([PROVIDER], env=dict(env, DBUS_SESSION_BUS_ADDRESS=bus.address),
+                         capture_output=True, text=True, timeout=CALL_SECONDS)
+    if run.returncode != 0 or "already taken" not in run.stderr:
+        fail("a second copy: code %d, %r" % (run.returncode, run.stderr))
+    print("a second copy: " + run.stderr.strip())
+    bus.bus("ReleaseName", "(s)", (BUS_NAME,), "(u)")
+
+
+def check_ends_with_bus(bus):
+    """A provider whose session bus goes (the user logged out) ends."""
+    bus.call(KRUNNER, "Actions", None, None, "(a(sss))")
+    provider = bus.bus("GetConnectionUnixProcessID", "(s)", (BUS_NAME,), "(u)")
+    bus.stop()
+
+    def ended():
+        try:
+            with open("/proc/%d/stat" % provider) as stat:
+                return stat.read().rsplit(")", 1)[1].split()[0] in "ZX"
+        except FileNotFoundError:
+            return True
+    wait_for("the provider to end with its bus", ended, CALL_SECONDS)
+    print("the provider ended with its bus")
+
+
+def main():
+    work = tempfile.mkdtemp(prefix="zorvik-search.")
+    try:
+        home = os.path.join(work, "home")
+        os.makedirs(home)
+        share = make_tree(work, PROVIDER, DATA, ["--idle-exit=%d" % IDLE_SECONDS])
+        start_xvfb((1024, 768))
+        # The services the bus starts, and the windows they open, inherit its
+        # environment.
+        env = {name: value for name, value in program_environment().items()
+               if name in ("DISPLAY", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_QPA_PLATFORM",
+                           "LC_ALL", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")}
+        # In a sanitizer build the bus's programs report into files the test
+        # reads at the end: their output goes nowhere else.
+        reports = os.path.join(work, "sanitizer")
+        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS"):
+            if name in env:
+                env[name] += ":log_path=" + reports
+        env.update(PATH=os.path.join(work, "bin") + ":/usr/bin:/bin", HOME=home,
+                   XDG_DATA_DIRS=share + ":/usr/share", XDG_DATA_HOME=os.path.join(home, "data"),
+                   XDG_RUNTIME_DIR=os.path.join(work, "run"))
+        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+        bus = Bus(env)
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus.address
+        try:
+            start_accessibility_bus()
+            if bus.provider_runs():
+                fail("the provider runs before anything asked for it")
+            check_gnome(bus)
+            match_id = check_krunner(bus)
+            check_launches(bus, work, match_id)
+            check_windows(bus, work)
+            check_idle_exit_and_name_taken(bus, env)
+            check_ends_with_bus(bus)
+            found = [name for name in os.listdir(work) if name.startswith("sanitizer")]
+            if found:
+                for name in found:
+                    with open(os.path.join(work, name)) as report:
+                        print(report.read(), file=sys.stderr)
+                fail("the sanitizers reported on the programs the bus started")
+        finally:
+            bus.stop()
+    finally:
+        stop_children()
+        shutil.rmtree(work, ignore_errors=True)
+    print("PASS")
+
+
+main()

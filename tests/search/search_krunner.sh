@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# zorvik-search in a real KRunner (Plasma 5.27) on an Xvfb, a D-Bus session
+# and data folders of the test's own holding the installed files: KRunner
+# loads the D-Bus plugin file, asks the provider (started by the bus) with
+# Match for a query put in its entry, gets Zorvik's answer (read from the
+# reply on the bus; the screenshot shows the row), and Return on the row
+# starts `zorvik` on the conversion (Run).
+# Usage: search_krunner.sh <zorvik-search> <zorvik-convert> <source data folder> <artifacts folder>
+# shellcheck source-path=SCRIPTDIR
+# The test's own environment, session and data folders; the conversion typed
+source "$(dirname "$0")/search_session.sh"
+export XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true KDE_SESSION_VERSION=5 QT_QPA_PLATFORM=xcb \
+    QT_QUICK_BACKEND=software LIBGL_ALWAYS_SOFTWARE=1
+shot() { x_shot "$1"; }
+
+step "start KRunner"
+start_xvfb "$work/display" -screen 0 1280x800x24 || fail "no X display"
+pids+=($!)
+background bus-calls.log dbus-monitor --session "type='method_call',interface='org.kde.krunner1'" \
+    "type='method_return'"
+background krunner.log krunner
+krunner_runs() { dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:org.kde.krunner | grep -q 'boolean true'; }
+until_ok 60 krunner_runs || fail "KRunner did not start"
+
+step "query '$query'"
+query_shown() {
+    gdbus call --session --dest org.kde.krunner --object-path /App --method org.kde.krunner.App.query "$query" &&
+        until_ok 10 grep -qF "string \"$title\"" "$artifacts/bus-calls.log"
+}
+until_ok 60 query_shown || fail "KRunner got no answer '$title' from the provider"
+grep -q "destination=io.github.zorvik.Zorvik.SearchProvider .*member=Match" "$artifacts/bus-calls.log" ||
+    fail "KRunner did not call the provider's Match"
+echo "KRunner asked the provider and got: $title"
+window=$(xdotool search --onlyvisible --class krunner | head -1)
+[ -n "$window" ] || fail "KRunner's window is not shown"
+shot krunner-results
+
+step "Return runs the match: zorvik started on the conversion"
+xdotool windowfocus --sync "$window" key Return
+until_ok 30 started_as_wanted || fail "zorvik was started with '$(started)'"
+echo "zorvik started with: $(started | tr '\n' ' ')"
+for method in Match Actions Run; do
+    echo "$method: $(grep -c "destination=io.github.zorvik.Zorvik.SearchProvider .*member=$method" \
+        "$artifacts/bus-calls.log") calls"
+done
+echo "PASS"

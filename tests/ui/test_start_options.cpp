@@ -1,0 +1,176 @@
+// zorvik's command line: the conversions it starts the window on, what ends
+// the program before any window (help, version, every fault of form and of
+// name, with its message and exit code), and a name that several classes
+// share chosen by --class, over the stored catalogue and a small fixture.
+#include "ConvTbl3.h"
+#include "FixtureCatalogue.h"
+#include "StartOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zorvik {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TStartOptions Read(Args args) {
+    args.insert(args.begin(), "zorvik");
+    return ReadStartOptions(args);
+}
+
+// The conversion as a row of text: class, units as listed with their rows,
+// the value or "-" for none.
+std::string Shown(const TStartConversion& c) {
+    return c.ClassName + " [" + c.ClassTag + "]: " + c.SourceName + " (" +
+           std::to_string(c.SourceRow) + ") -> " + c.DestinationName + " (" +
+           std::to_string(c.DestinationRow) + "), " + (c.Value ? "'" + *c.Value + "'" : "-");
+}
+
+TEST(StartOptions, NoOptionsStartTheWindowAsAlways) {
+    const TStartOptions options = Read({});
+    EXPECT_FALSE(options.ExitCode);
+    EXPECT_FALSE(options.Conversion);
+    EXPECT_EQ(ConvTbl3::UnitCount, 0) << "the window loads the catalogue itself";
+}
+
+TEST(StartOptions, ConversionsTheWindowStartsOn) {
+    const struct {
+        Args args;
+        const char* shown;
+    } cases[] = {
+        {{"--from=inch", "--to=milimeter", "--value=2.5"},
+         "Length [len]: inch (3) -> milimeter (2), '2.5'"},
+        // No value: the choices alone, so the factor shows.
+        {{"--from", "inch", "--to", "milimeter"}, "Length [len]: inch (3) -> milimeter (2), -"},
+        // Names in any ASCII case and with blanks, as zorvik-convert takes them.
+        {{"--from=LIGHT Year", "--to=Meter"}, "Length [len]: light year (7) -> meter (0), -"},
+        // Korean names as typed, across and within the Korean units.
+        {{"--from=kilogram", "--to=근", "--value=1"}, "Mass [mas]: kilogram (0) -> 근 (11), '1'"},
+        {{"--class=LENGTH", "--from=자", "--to=리"}, "Length [len]: 자 (12) -> 리 (15), -"},
+        // The class by its tag; the same unit on both sides.
+        {{"--class=len", "--from=inch", "--to=inch"}, "Length [len]: inch (3) -> inch (3), -"},
+        // The value is typed as given, whatever Calc will make of it.
+        {{"--from=foot", "--to=inch", "--value", "-2,5"},
+         "Length [len]: foot (4) -> inch (3), '-2,5'"},
+        {{"--from=foot", "--to=inch", "--value=abc"}, "Length [len]: foot (4) -> inch (3), 'abc'"},
+        {{"--from=foot", "--to=inch", "--value="}, "Length [len]: foot (4) -> inch (3), ''"},
+        // A later option takes the place of an earlier one, as with getopt.
+        {{"--from=foot", "--from=yard", "--to=inch"}, "Length [len]: yard (5) -> inch (3), -"},
+    };
+    for (const auto& c : cases) {
+        const TStartOptions options = Read(c.args);
+        ASSERT_FALSE(options.ExitCode) << c.shown << "\n" << options.Errors;
+        ASSERT_TRUE(options.Conversion) << c.shown;
+        EXPECT_EQ(Shown(*options.Conversion), c.shown);
+        EXPECT_EQ(ConvTbl3::UnitCount, 0) << c.shown;
+    }
+}
+
+TEST(StartOptions, HelpAndVersionEndTheProgram) {
+    for (const Args& args : {Args{"--help"}, Args{"--from=nothing", "--help"}}) {
+        const TStartOptions help = Read(args);
+        EXPECT_EQ(help.ExitCode, 0);
+        EXPECT_EQ(help.Output.rfind("Usage: zorvik [--class=CLASS] --from=UNIT --to=UNIT", 0), 0u);
+        EXPECT_EQ(help.Errors, "");
+    }
+    const TStartOptions version = Read({"--version"});
+    EXPECT_EQ(version.ExitCode, 0);
+    EXPECT_EQ(version.Output, "zorvik (Zorvik) " ZORVIK_VERSION "\n");
+}
+
+TEST(StartOptions, FaultsEndTheProgramWithTheirMessage) {
+    const std::string tryHelp = "\nTry 'zorvik --help' for more information.\n";
+    const struct {
+        Args args;
+        std::string errors;
+    } cases[] = {
+        // The command line's form: with the pointer to --help.
+        {{"--bogus"}, "zorvik: unrecognized option '--bogus'" + tryHelp},
+        {{"--from=inch", "--to=foot", "--frm=x"},
+         "zorvik: unrecognized option '--frm=x'" + tryHelp},
+        {{"--"}, "zorvik: unrecognized option '--'" + tryHelp},
+        {{"inch"}, "zorvik: unexpected argument 'inch'" + tryHelp},
+        // A Qt option Qt did not take is no option of ours.
+        {{"-platform"}, "zorvik: unexpected argument '-platform'" + tryHelp},
+        {{"--from"}, "zorvik: option '--from' requires an argument" + tryHelp},
+        {{"--version=2"}, "zorvik: option '--version' doesn't allow an argument" + tryHelp},
+        {{"--from=inch"}, "zorvik: --from needs --to" + tryHelp},
+        {{"--to=inch"}, "zorvik: --to needs --from" + tryHelp},
+        {{"--value=1"}, "zorvik: --class and --value need --from and --to" + tryHelp},
+        {{"--class=Length"}, "zorvik: --class and --value need --from and --to" + tryHelp},
+        // Names: zorvik-convert's messages, its --list named as its own.
+        {{"--from=inche", "--to=meter"},
+         "zorvik: unknown unit 'inche'; closest names: 'inch' (zorvik-convert --list CLASS shows "
+         "a class's units)\n"},
+        {{"--class=Length", "--from=inch", "--to=meters"},
+         "zorvik: unknown unit 'meters'; closest names: 'meter' (zorvik-convert --list CLASS "
+         "shows a class's units)\n"},
+        {{"--from=inch", "--to=kilogram"},
+         "zorvik: 'inch' is a unit of Length, 'kilogram' of Mass: units of different classes "
+         "cannot be converted\n"},
+        {{"--from=근", "--to=자"},
+         "zorvik: '근' is a unit of Mass, '자' of Length: units of different classes cannot be "
+         "converted\n"},
+        // --class must be the class of both units.
+        {{"--class=Area", "--from=inch", "--to=meter"},
+         "zorvik: 'inch' is a unit of Length, not of Area\n"},
+        {{"--class=mas", "--from=근", "--to=inch"},
+         "zorvik: 'inch' is a unit of Length, not of Mass\n"},
+        {{"--class=Lenght", "--from=inch", "--to=meter"},
+         "zorvik: unknown class 'Lenght'; the classes: Mass, Length, Area, Volume, Pressure & "
+         "Stress, Acceleration, Bending Moment, Energy, Bending Moment / Length, Energy / (area "
+         "* time), Force, Force / Length, Light, Mass / Area, Mass / Time, Mass / Volume, Power, "
+         "Time, Velocity, Volume Time\n"},
+    };
+    for (const auto& c : cases) {
+        const TStartOptions options = Read(c.args);
+        EXPECT_EQ(options.ExitCode, 2) << c.errors;
+        EXPECT_EQ(options.Errors, c.errors);
+        EXPECT_EQ(options.Output, "") << c.errors;
+        EXPECT_FALSE(options.Conversion) << c.errors;
+        EXPECT_EQ(ConvTbl3::UnitCount, 0) << c.errors;
+    }
+}
+
+// The stored catalogue names no unit in two classes; a catalogue may.
+class SharedName : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::vector<testing::FixtureUnit> units = {{"meter", "", "len", " 1"},
+                                                         {"inch", "", "len", " .0254"},
+                                                         {"meter", "", "are", " 1"},
+                                                         {"acer", "", "are", " 4046.8"}};
+        testing::UseStrings(testing::MakeCatalogue(" " + std::to_string(units.size()), units));
+    }
+    void TearDown() override {
+        ConvTbl3::SetStringLoader({});
+        ConvTbl3::ResetCatalogue();
+    }
+};
+
+TEST_F(SharedName, TheClassChoosesAndIsOtherwiseRequired) {
+    const struct {
+        Args args;
+        const char* shown; // or the message
+    } cases[] = {
+        {{"--class=Area", "--from=meter", "--to=meter"}, "Area [are]: meter (0) -> meter (0), -"},
+        {{"--class=len", "--from=METER", "--to=meter"}, "Length [len]: meter (0) -> meter (0), -"},
+        // The other unit tells the class, as in zorvik-convert.
+        {{"--from=meter", "--to=acer"}, "Area [are]: meter (0) -> acer (1), -"},
+        {{"--from=meter", "--to=meter"},
+         "zorvik: 'meter' and 'meter' are units of both Length and Area: cannot tell which is "
+         "meant\n"},
+        {{"--class=Area", "--from=meter", "--to=inch"},
+         "zorvik: 'inch' is a unit of Length, not of Area\n"},
+    };
+    for (const auto& c : cases) {
+        const TStartOptions options = Read(c.args);
+        EXPECT_EQ(options.Conversion ? Shown(*options.Conversion) : options.Errors, c.shown);
+    }
+}
+
+} // namespace
+} // namespace zorvik
