@@ -3,8 +3,8 @@
 # and data folders of the test's own holding the installed files: KRunner
 # loads the D-Bus plugin file, asks the provider (started by the bus) with
 # Match for a query put in its entry, gets Zorvik's answer (read from the
-# reply on the bus; the screenshot shows the row), and Return on the row
-# starts `zorvik` on the conversion (Run).
+# reply on the bus) and lists it (the window grows by a row; a screenshot),
+# and Return on the row starts `zorvik` on the conversion (Run).
 # Usage: search_krunner.sh <zorvik-search> <zorvik-convert> <source data folder> <artifacts folder>
 # shellcheck source-path=SCRIPTDIR
 # The test's own environment, session and data folders; the conversion typed
@@ -23,6 +23,15 @@ krunner_runs() { dbus-send --session --print-reply --dest=org.freedesktop.DBus /
     org.freedesktop.DBus.NameHasOwner string:org.kde.krunner | grep -q 'boolean true'; }
 until_ok 60 krunner_runs || fail "KRunner did not start"
 
+# Its window empty, before any query: the entry alone.
+gdbus call --session --dest org.kde.krunner --object-path /App --method org.kde.krunner.App.display >/dev/null ||
+    fail "KRunner's window did not open"
+krunner_window() { xdotool search --onlyvisible --class krunner | head -1; }
+until_ok 30 krunner_window || fail "KRunner's window is not shown"
+window=$(krunner_window)
+window_height() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: [0-9]*x//p'; }
+bare_height=$(window_height)
+
 step "query '$query'"
 query_shown() {
     gdbus call --session --dest org.kde.krunner --object-path /App --method org.kde.krunner.App.query "$query" &&
@@ -32,8 +41,10 @@ until_ok 60 query_shown || fail "KRunner got no answer '$title' from the provide
 grep -q "destination=io.github.zorvik.Zorvik.SearchProvider .*member=Match" "$artifacts/bus-calls.log" ||
     fail "KRunner did not call the provider's Match"
 echo "KRunner asked the provider and got: $title"
-window=$(xdotool search --onlyvisible --class krunner | head -1)
-[ -n "$window" ] || fail "KRunner's window is not shown"
+# The reply on the bus comes before the row is drawn; the window grows below
+# the entry when it lists the match.
+rows_shown() { [ "$(window_height)" -gt "$bare_height" ]; }
+until_ok 30 rows_shown || fail "KRunner did not list the match (its window stayed $bare_height px tall)"
 shot krunner-results
 
 step "Return runs the match: zorvik started on the conversion"
