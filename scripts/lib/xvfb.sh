@@ -7,11 +7,15 @@
 
 # Starts an X server command on a display it picks itself; sets x_pid and
 # x_number (the display's number), false when it did not start in 20 s.
+# -noreset: an X server otherwise resets when its last client leaves, and a
+# client connecting meanwhile is refused ("could not connect to display"),
+# which a test's short-lived xprop or xdotool made happen to the program
+# now and then, more often under load.
 start_x_server() {
   local fifo
   fifo=$(mktemp -u)
   mkfifo "$fifo"
-  "$@" -displayfd 3 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  "$@" -displayfd 3 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
   x_pid=$!
   x_number=""
   read -r -t 20 x_number <"$fifo" || true

@@ -46,10 +46,13 @@ def wait_for(what, predicate, timeout=30.0, interval=0.05):
 
 
 def start_xvfb(screen):
-    """An Xvfb on the first free display, which becomes DISPLAY."""
+    """An Xvfb on the first free display, which becomes DISPLAY. With
+    -noreset: an X server otherwise resets when its last client leaves and
+    refuses a client that connects meanwhile, as the program did now and then
+    while the test's xdotool came and went."""
     read_end, write_end = os.pipe()
     start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % screen,
-           "-nolisten", "tcp"], pass_fds=[write_end])
+           "-nolisten", "tcp", "-noreset"], pass_fds=[write_end])
     os.close(write_end)
     number = b""
     deadline = time.monotonic() + 20

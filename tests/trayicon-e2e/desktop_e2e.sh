@@ -82,17 +82,6 @@ one_icon() {
 start_program() {
     background "program-$1.log" "$program"
     app=$!
-    # Twice in many runs a fresh Xvfb that had answered xprop refused the
-    # program's first connection ("could not connect to display"), on a
-    # display number a server before it had just given up: that is the X
-    # server's start, not the program, which is started once more then.
-    if ! until_ok 30 window_is shown && stopped "$app" &&
-        grep -q 'could not connect to display' "$artifacts/program-$1.log" &&
-        xprop -root >/dev/null 2>&1; then
-        echo "the program could not connect to a display that answers; starting it again"
-        background "program-$1.log" "$program"
-        app=$!
-    fi
     until_ok 30 window_is shown || fail "the main window never showed$(
         [ -n "${DISPLAY:-}" ] && ! xprop -root >/dev/null 2>&1 && echo " (the X display is gone)")"
 }

@@ -25,7 +25,8 @@ stopped() { ! running "$1"; }
 start_xvfb() {
     local fdfile=$1
     shift
-    Xvfb -displayfd 3 -nolisten tcp "$@" 3>"$fdfile" >/dev/null 2>&1 &
+    # -noreset: see start_x_server in scripts/lib/xvfb.sh.
+    Xvfb -displayfd 3 -nolisten tcp -noreset "$@" 3>"$fdfile" >/dev/null 2>&1 &
     until_ok 20 test -s "$fdfile" || return 1
     DISPLAY=":$(head -1 "$fdfile")"
     export DISPLAY
