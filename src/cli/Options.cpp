@@ -15,12 +15,13 @@ using query::Quoted;
 
 namespace {
 
-enum : int { kFactor = 256, kList, kDecimalMark };
+enum : int { kFactor = 256, kList, kNames, kDecimalMark };
 
 const option kLongOptions[] = {
     {"exponent", no_argument, nullptr, 'e'},
     {"factor", no_argument, nullptr, kFactor},
     {"list", optional_argument, nullptr, kList},
+    {"names", optional_argument, nullptr, kNames},
     {"decimal-mark", required_argument, nullptr, kDecimalMark},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -82,6 +83,9 @@ TOptions ParseOptions(int argc, char** argv, const char* program) {
         case kFactor:
             options.Factor = true;
             break;
+        case kNames:
+            options.Names = true;
+            [[fallthrough]];
         case kList:
             options.List = true;
             if (optarg) options.ListClass = restored(optarg);

@@ -20,7 +20,8 @@ public:
 
 struct TOptions {
     bool Exponent = false, Factor = false, List = false, Help = false, Version = false;
-    std::optional<std::string> ListClass; // --list=CLASS
+    bool Names = false;                   // --names: --list with each unit's other names
+    std::optional<std::string> ListClass; // --list=CLASS, --names=CLASS
     std::optional<char> DecimalMark;
     std::vector<std::string> Operands;
 };

@@ -35,7 +35,7 @@ std::string Usage() {
     const std::string p = kProgram;
     return "Usage: " + p + " [OPTION]... VALUE FROM TO\n" + "  or:  " + p +
            " [OPTION]... --factor FROM TO\n" + "  or:  " + p + " [OPTION]... [-]\n" +
-           "  or:  " + p + " --list[=CLASS]\n";
+           "  or:  " + p + " --list[=CLASS]\n" + "  or:  " + p + " --names[=CLASS]\n";
 }
 
 std::string Help() {
@@ -50,16 +50,23 @@ std::string Help() {
            "  -e, --exponent          show numbers in exponent form (the window's F-E)\n"
            "      --factor            print the factor from FROM to TO instead of a result\n"
            "      --list[=CLASS]      list the classes, or the units of CLASS\n"
+           "      --names[=CLASS]     list the units of CLASS (or of every class), each\n"
+           "                          with a tab and the other names it is read by\n"
            "      --decimal-mark=C    read and write numbers with decimal mark C, one\n"
            "                          ASCII character (default: the one of the user's\n"
            "                          numeric locale)\n"
            "  -h, --help              display this help and exit\n"
            "  -V, --version           output version information and exit\n"
            "\n"
-           "Units are named as the window lists them, in any ASCII case; quote names\n"
-           "with blanks, such as \"light year\". A negative VALUE may be written as is\n"
+           "Units are named as the window lists them, in any ASCII case, or as people\n"
+           "write them: symbols (mm, lbf, kWh, psi), plurals (feet), other spellings\n"
+           "(millimetre), powers (m2, m^2, sq ft, cubic meter) and compounds (km/h,\n"
+           "km per hour, N*m, ft lbf, g/cm3); --names shows them. Quote names with\n"
+           "blanks, such as \"light year\". A negative VALUE may be written as is\n"
            "(-2.5) or after --. Unquoted names may be split by \"to\" (or, after a\n"
-           "VALUE, \"in\"): 2.5 inch to milimeter.\n"
+           "VALUE, \"in\"): 2.5 inch to milimeter. Without --decimal-mark, a VALUE\n"
+           "with the other mark (2,5 where the mark is .) is read as a decimal,\n"
+           "unless it may be digit grouping (1,000), which is refused.\n"
            "\n"
            "Exit status: 0 on success, 1 when a value does not convert, when output\n"
            "cannot be written (or, in batch mode, when any line failed), 2 for a usage\n"
@@ -98,8 +105,31 @@ TUnitPair UnitOperands(const TUnitNames& names, const std::vector<std::string>& 
 int List(const TUnitNames& names, const TOptions& options) {
     std::vector<std::string> operands = options.Operands;
     if (options.ListClass) operands.insert(operands.begin(), *options.ListClass);
-    if (operands.size() > 1) return UsageError("--list takes at most one CLASS");
+    if (operands.size() > 1)
+        return UsageError(std::string(options.Names ? "--names" : "--list") +
+                          " takes at most one CLASS");
     std::string out;
+    // A unit as --list shows it; with --names, a tab and its other names.
+    const auto unitLine = [&](std::uint16_t c, std::uint16_t unit) {
+        out += ConvTbl3::UnitSources[unit].Name;
+        const char* separator = "\t";
+        if (options.Names)
+            for (const std::string& other : names.OtherNamesOf({unit, c})) {
+                out += separator + other;
+                separator = ", ";
+            }
+        out += "\n";
+    };
+    const auto classUnits = [&](std::uint16_t c) {
+        for (std::uint16_t k = 0; k < ConvTbl3::UnitClasses[c].Count; ++k)
+            unitLine(c, static_cast<std::uint16_t>(ConvTbl3::UnitClasses[c].First + k));
+    };
+    if (operands.empty() && options.Names) {
+        for (const std::uint16_t c : names.Classes())
+            classUnits(c);
+        WriteAll(STDOUT_FILENO, out);
+        return kSuccess;
+    }
     if (operands.empty()) {
         for (const std::uint16_t c : names.Classes())
             out += names.ClassName(c) + "\n";
@@ -113,8 +143,7 @@ int List(const TUnitNames& names, const TOptions& options) {
             known += (known.empty() ? "" : ", ") + names.ClassName(each);
         return Fail(kUsage, "unknown class " + Quoted(operands[0]) + "; the classes: " + known);
     }
-    for (std::uint16_t k = 0; k < ConvTbl3::UnitClasses[c].Count; ++k)
-        out += ConvTbl3::UnitSources[ConvTbl3::UnitClasses[c].First + k].Name + "\n";
+    classUnits(c);
     WriteAll(STDOUT_FILENO, out);
     return kSuccess;
 }
@@ -130,6 +159,8 @@ int Run(const TOptions& options) {
     }
     if (options.List && options.Factor) return UsageError("--list and --factor exclude each other");
     TCommandLineView view(options.Exponent);
+    // A mark given is the one mark read; else either, where it can be read.
+    view.ReadEitherMark(!options.DecimalMark);
     const TUnitNames names;
     const std::vector<std::string>& operands = options.Operands;
     if (options.List) return List(names, options);

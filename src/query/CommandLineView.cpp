@@ -5,6 +5,7 @@
 #include "Errors.h"
 #include "NumberForms.h"
 #include "ShownText.h"
+#include "ValueMark.h"
 
 namespace zorvik::query {
 
@@ -76,7 +77,22 @@ Extended ReadValue(std::string_view value) {
 
 } // namespace
 
-const std::string& TCommandLineView::Calc(std::string_view value) {
+std::string_view TCommandLineView::Marked(std::string_view value) {
+    if (!eitherMark_) return value;
+    switch (ReadValueMark(value, DecimalMark)) {
+    case EValueMark::AsTyped:
+        return value;
+    case EValueMark::OtherMark:
+        marked_ = WithMark(value, DecimalMark);
+        return marked_;
+    case EValueMark::Grouping:
+        throw EConvertError(GroupingMessage(value, DecimalMark));
+    }
+    return value;
+}
+
+const std::string& TCommandLineView::Calc(std::string_view typed) {
+    const std::string_view value = Marked(typed);
     input_.assign(value);
     try {
         commands_.btnCalcClick();
@@ -117,7 +133,7 @@ const std::string& TCommandLineView::Convert(const TUnitPair& pair, std::string_
         return Calc(value);
     }
     // btnCalcClick's steps, in its order.
-    const Extended result = CheckedMultiply(ReadValue(value), factors_[slot]);
+    const Extended result = CheckedMultiply(ReadValue(Marked(value)), factors_[slot]);
     resultText_ = exponentForm_ ? FormatExponent(result) : FormatGeneral(result);
     return resultText_;
 }

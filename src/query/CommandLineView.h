@@ -39,6 +39,12 @@ public:
     // that form. An input that is no number (none yet, for a factor alone)
     // leaves the result as it was, after the factor has been shown again.
     void ClickFE(bool checked);
+    // With `on`, a value written with the other decimal mark than
+    // DecimalMark's is read as a decimal where it can mean nothing else
+    // ("2,5" where the mark is "."); one that may be grouped ("1,000")
+    // raises EConvertError saying so. Off, as the window reads: the user's
+    // mark alone.
+    void ReadEitherMark(bool on) { eitherMark_ = on; }
 
 private:
     // A unit list that keeps only its selection: the names are not needed.
@@ -63,6 +69,10 @@ private:
     void ShowMessage(const std::string&) override {}
 
     void SelectClass(std::uint16_t classIndex);
+    // `value` as the commands are to read it (ReadEitherMark).
+    std::string_view Marked(std::string_view value);
+    bool eitherMark_ = false;
+    std::string marked_;
     std::size_t PairSlot(const TUnitPair& pair) const;
 
     // The Convert menu's command of each class, by class index; nullptr for a

@@ -61,7 +61,7 @@ char32_t ComposedAt(std::string_view text, std::size_t at, std::size_t& used) {
 
 } // namespace
 
-bool FoldInto(std::string_view name, std::string& out, std::size_t limit) {
+bool FoldInto(std::string_view name, std::string& out, std::size_t limit, bool lowerCase) {
     out.clear();
     bool blank = false;
     for (std::size_t i = 0; i < name.size();) {
@@ -82,7 +82,7 @@ bool FoldInto(std::string_view name, std::string& out, std::size_t limit) {
                 continue;
             }
         }
-        out.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+        out.push_back(lowerCase && c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
         ++i;
         if (out.size() > limit) return false;
     }

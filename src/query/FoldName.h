@@ -16,8 +16,9 @@ std::string FoldName(std::string_view name);
 
 // FoldName into `out`, giving up once the folded name would pass `limit`
 // bytes: false then, with `out` holding a prefix. The work is bounded by the
-// blanks skipped and `limit`, however long the name.
-bool FoldInto(std::string_view name, std::string& out, std::size_t limit);
+// blanks skipped and `limit`, however long the name. With `lowerCase` false,
+// letters keep their case: where case tells units apart ("Nm", "nm").
+bool FoldInto(std::string_view name, std::string& out, std::size_t limit, bool lowerCase = true);
 
 // UTF-8 to code points, so that a Hangul syllable counts as one character;
 // a byte that starts no character counts as itself.

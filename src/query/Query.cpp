@@ -3,6 +3,7 @@
 
 #include "NumberForms.h"
 #include "UnitPairText.h"
+#include "ValueMark.h"
 
 #include <algorithm>
 
@@ -18,8 +19,10 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+// Either decimal mark: a value may come with the other one (ValueMark).
 bool IsNumberByte(char c) {
-    return IsDigit(c) || c == DecimalMark || c == '+' || c == '-' || c == 'E' || c == 'e';
+    return IsDigit(c) || c == DecimalMark || c == '.' || c == ',' || c == '+' || c == '-' ||
+           c == 'E' || c == 'e';
 }
 
 } // namespace
@@ -62,7 +65,14 @@ std::optional<TQuery> ParseQuery(const TUnitNames& names, std::string_view text)
     std::size_t valueEnd = 0;
     while (valueEnd < text.size() && IsNumberByte(text[valueEnd]))
         ++valueEnd;
-    const std::string_view value = text.substr(0, valueEnd);
+    std::string_view value = text.substr(0, valueEnd);
+    std::string marked;
+    if (!IsValueText(value, DecimalMark) &&
+        ReadValueMark(value, DecimalMark) == EValueMark::OtherMark) {
+        // "2,5" where the mark is ".": written on with the user's mark.
+        marked = WithMark(value, DecimalMark);
+        value = marked;
+    }
     if (valueEnd < text.size() && IsBlank(text[valueEnd]) && IsValueText(value, DecimalMark))
         take(PairsOf(ReadUnitPair(names, text.substr(valueEnd), ESeparators::ToOrIn)), value);
     if (readings <= 1) take(PairsOf(ReadUnitPair(names, text, ESeparators::To)), {});

@@ -36,6 +36,10 @@ struct TQueryAnswer {
     std::string Id;    // opaque, printable ASCII, no blanks; TQueryAnswers::FromId reads it back
     std::string Title; // "2.5 inch = 63.5 milimeter"; a factor: "1 foot = 12 inch"
     std::string ExponentTitle; // the same with the window's F-E checked: "... = 6.35E1 milimeter"
+    // A second line that adds to the title: the class, the factor and the
+    // exponent form. "Length · factor 25.4 · 6.35E1"; a factor: "Length · 1.2E1"
+    std::string Description;
+    std::string Result; // the title's number alone, as the window's box holds it: "63.5"
     std::string ClassName;     // the class as the Convert menu names it
     std::string FromName, ToName; // the catalogue's names, as the window lists them
     std::string Value;            // as typed; empty for a factor query

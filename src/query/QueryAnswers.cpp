@@ -115,7 +115,7 @@ std::optional<TQueryAnswer> TQueryAnswers::FromId(std::string_view id) {
 
 std::optional<TQueryAnswer> TQueryAnswers::AnswerFor(const TQuery& query) {
     TQueryAnswer answer;
-    std::string general, exponent;
+    std::string general, exponent, factor;
     try {
         // As a user of the window: choose, Calc (or read the factor box),
         // then check F-E, read again, and uncheck it. The factor box is read
@@ -129,7 +129,8 @@ std::optional<TQueryAnswer> TQueryAnswers::AnswerFor(const TQuery& query) {
         view_.ClickFE(true);
         exponent = query.Value.empty() ? view_.FactorText() : view_.ResultText();
         view_.ClickFE(false);
-        if (query.Value.empty()) general = view_.FactorText();
+        factor = view_.FactorText();
+        if (query.Value.empty()) general = factor;
     } catch (const Exception&) {
         return std::nullopt; // the value does not convert: the window's error box
     }
@@ -141,6 +142,9 @@ std::optional<TQueryAnswer> TQueryAnswers::AnswerFor(const TQuery& query) {
     const std::string left = (query.Value.empty() ? "1" : query.Value) + " " + answer.FromName;
     answer.Title = left + " = " + general + " " + answer.ToName;
     answer.ExponentTitle = left + " = " + exponent + " " + answer.ToName;
+    answer.Result = general;
+    answer.Description = answer.ClassName + " \u00B7 " +
+                         (query.Value.empty() ? exponent : "factor " + factor + " \u00B7 " + exponent);
     return answer;
 }
 

@@ -37,21 +37,6 @@ std::size_t EditDistance(const std::u32string& a, const std::u32string& b, std::
     return row[b.size()];
 }
 
-// Whether FoldInto would return `name` as it is: no blank at either end or
-// twice, no tab, no capital, no jamo to compose, no longer than `longest`.
-bool IsFolded(std::string_view name, std::size_t longest) {
-    if (name.empty() || name.size() > longest || name.front() == ' ' || name.back() == ' ')
-        return false;
-    char previous = 0;
-    for (const char c : name) {
-        if (c == '\t' || (c >= 'A' && c <= 'Z') || static_cast<unsigned char>(c) == 0xE1 ||
-            (c == ' ' && previous == ' '))
-            return false;
-        previous = c;
-    }
-    return true;
-}
-
 bool IsWordCharacter(char32_t c) {
     return c >= 0x80 || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
 }
@@ -121,6 +106,15 @@ TUnitNames::TUnitNames() {
     for (const TName& name : names_)
         if (UnitSources[name.Unit].Name != name.Folded)
             table_.Alias(UnitSources[name.Unit].Name, name.Folded);
+    others_.emplace(table_);
+    // Other names as typo hints too ("feeet" offers foot), but not symbols
+    // of a letter or two: everything short is one edit away from them.
+    for (const TOtherNames::TSpelling& spelling : others_->Spellings())
+        if (std::u32string letters = CodePoints(spelling.Text); letters.size() >= 3)
+            spellings_.push_back(
+                {spelling.Text, std::move(letters), spelling.Unit.Unit, spelling.Unit.Class});
+    kept_.reserve(longest_ + 1);
+    scratch_.reserve(longest_ + 1);
     for (const auto& command : ConvTbl1::ClassCommands)
         for (const std::uint16_t c : catalogueOrder)
             if (UnitClasses[c].Tag == command.Tag) classes_.push_back(c);
@@ -130,11 +124,21 @@ TUnitNames::TUnitNames() {
 
 const std::vector<TUnitRef>* TUnitNames::Find(std::string_view name) const {
     // Most names come as the window lists them: found as they are, with no
-    // copy. The others are folded first, unless folding would not change them.
+    // copy. The others are folded, then read as other names.
     if (name.size() <= longestListed_)
         if (const std::vector<TUnitRef>* found = table_.Find(name)) return found;
-    if (IsFolded(name, longest_)) return nullptr;
-    return FoldInto(name, scratch_, longest_) ? table_.Find(scratch_) : nullptr;
+    if (!FoldInto(name, kept_, longest_, false)) return nullptr;
+    scratch_.assign(kept_);
+    for (char& c : scratch_)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (scratch_ != name)
+        if (const std::vector<TUnitRef>* found = table_.Find(scratch_)) return found;
+    return others_->Find(kept_, scratch_);
+}
+
+std::string TUnitNames::Explain(std::string_view name) const {
+    if (Find(name)) return {};
+    return others_->Explain(kept_, scratch_);
 }
 
 std::vector<std::string> TUnitNames::Closest(std::string_view name, std::size_t count,
@@ -156,17 +160,20 @@ std::vector<std::string> TUnitNames::Closest(std::string_view name, std::size_t 
         std::uint16_t Unit;
     };
     std::vector<TScore> scores;
-    for (const TName& candidate : names_) {
+    for (const std::vector<TName>* list : {&names_, &spellings_})
+    for (const TName& candidate : *list) {
         const std::u32string& letters = candidate.Letters;
         std::size_t score;
         if (!typed.empty() && letters.compare(0, typed.size(), typed) == 0)
             score = 0; // "mile" offers "mile (U.S. statute)"
         else if (BeginsAWord(typed, letters))
             score = 1; // "year" offers "light year"
+        // The other names are symbols and words already: typos and
+        // beginnings of them, not abbreviations ("to" is no "thou").
         else if (const std::size_t edits = EditDistance(typed, letters, editLimit);
                  edits <= editLimit)
             score = 1 + edits; // "meters" offers "meter"
-        else if (IsAbbreviation(typed, letters))
+        else if (list == &names_ && IsAbbreviation(typed, letters))
             score = editLimit + 2; // "kg" offers "kilogram"
         else
             continue;
@@ -177,8 +184,11 @@ std::vector<std::string> TUnitNames::Closest(std::string_view name, std::size_t 
         return a.Score != b.Score ? a.Score < b.Score : a.Length < b.Length;
     });
     std::vector<std::string> out;
-    for (std::size_t i = 0; i < scores.size() && out.size() < count; ++i)
-        out.push_back(ConvTbl3::UnitSources[scores[i].Unit].Name);
+    for (std::size_t i = 0; i < scores.size() && out.size() < count; ++i) {
+        // Names of one unit offer it once, as the window lists it.
+        const std::string& listed = ConvTbl3::UnitSources[scores[i].Unit].Name;
+        if (std::find(out.begin(), out.end(), listed) == out.end()) out.push_back(listed);
+    }
     return out;
 }
 
@@ -192,6 +202,11 @@ TUnitPair TUnitNames::Resolve(std::string_view from, std::string_view to) const 
     for (const auto& [found, name, other] :
          {std::tuple{sources, from, destinations}, std::tuple{destinations, to, sources}}) {
         if (found) continue;
+        if (std::string explained = Explain(name); !explained.empty()) {
+            if (explained.find("closest unit") == std::string::npos)
+                explained += " (--list CLASS shows a class's units)";
+            throw EUsageError(explained);
+        }
         std::string message = "unknown unit " + Quoted(name);
         const char* separator = "; closest names: ";
         for (const std::string& close : Closest(name, 5, other)) {
@@ -215,6 +230,26 @@ TUnitPair TUnitNames::Resolve(std::string_view from, std::string_view to) const 
         throw EUsageError(Quoted(from) + " is a unit of " + classesOf(*sources) + ", " +
                           Quoted(to) + " of " + classesOf(*destinations) +
                           ": units of different classes cannot be converted");
+    if (std::all_of(shared.begin(), shared.end(),
+                    [&](const TUnitPair& pair) { return pair.From.Class == shared[0].From.Class; })) {
+        // One class, and a name that stands for more than one of its units
+        // ("gill"): the candidates, for the user to name one.
+        std::string message;
+        for (const auto& [side, name] : {std::pair{&TUnitPair::From, from}, std::pair{&TUnitPair::To, to}}) {
+            std::vector<std::string> candidates;
+            for (const TUnitPair& pair : shared) {
+                const std::string& listed = ConvTbl3::UnitSources[(pair.*side).Unit].Name;
+                if (std::find(candidates.begin(), candidates.end(), listed) == candidates.end())
+                    candidates.push_back(listed);
+            }
+            if (candidates.size() < 2) continue;
+            message += (message.empty() ? "" : "; ") + Quoted(name) + " may be ";
+            for (std::size_t k = 0; k < candidates.size(); ++k)
+                message += (k == 0 ? "" : k + 1 == candidates.size() ? " or " : ", ") +
+                           Quoted(candidates[k]);
+        }
+        throw EUsageError(message + ": name one of them");
+    }
     std::vector<TUnitRef> both;
     for (const TUnitPair& pair : shared)
         both.push_back(pair.From);

@@ -6,8 +6,10 @@
 
 #include "FoldName.h"
 #include "NameTable.h"
+#include "OtherNames.h"
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -33,9 +35,19 @@ public:
     // can reach (the first class of each tag) and its units.
     TUnitNames();
 
-    // The units a name stands for, in catalogue order; nullptr for none.
+    // The units a name stands for: a name the window lists, in any ASCII
+    // case, or another name people use for it (TOtherNames); nullptr for
+    // none. Allocates nothing.
     const std::vector<TUnitRef>* Find(std::string_view name) const;
-    // The longest folded name, in bytes.
+    // Why a name that reads as a unit names none of the catalogue's ("'hp'
+    // is mechanical horsepower ..."); empty when it names one, or reads as
+    // no unit at all.
+    std::string Explain(std::string_view name) const;
+    // A unit's other names, as --names lists them.
+    std::vector<std::string> OtherNamesOf(TUnitRef unit) const { return others_->NamesOf(unit); }
+    // The other names' table's faults: none, for a sound table.
+    const std::vector<std::string>& OtherNameFaults() const { return others_->Faults(); }
+    // The longest name read, in bytes.
     std::size_t LongestName() const { return longest_; }
     // Both names resolved to units of one class. Raises EUsageError for an
     // unknown name (with the closest names), for units of two classes (naming
@@ -65,9 +77,13 @@ private:
         std::uint16_t Unit, Class;
     };
     std::vector<TName> names_; // catalogue order
+    std::vector<TName> spellings_; // other names, for Closest
+    std::optional<TOtherNames> others_; // built over table_
     std::size_t longest_ = 0, longestListed_ = 0;
     std::vector<std::uint16_t> classes_;
-    mutable std::string scratch_; // the folded name of the last lookup, reused
+    // The last lookup's name folded with its case kept, and in lower case:
+    // reused, so that a lookup allocates nothing.
+    mutable std::string kept_, scratch_;
 };
 
 } // namespace zorvik::query

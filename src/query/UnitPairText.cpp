@@ -10,11 +10,23 @@ namespace zorvik::query {
 
 namespace {
 
+// Whether `folded` holds `word` (lower case, blanks around it) at `at`, in
+// any ASCII case.
+bool WordAt(const std::string& folded, std::size_t at, std::string_view word) {
+    if (folded.size() < at + word.size()) return false;
+    for (std::size_t k = 0; k < word.size(); ++k) {
+        char c = folded[at + k];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != word[k]) return false;
+    }
+    return true;
+}
+
 // The separator word at `at` (a blank of a folded text): its length with the
 // blanks around it, or 0.
 std::size_t SeparatorAt(const std::string& folded, std::size_t at, ESeparators separators) {
-    if (folded.compare(at, 4, " to ") == 0) return 4;
-    if (separators == ESeparators::ToOrIn && folded.compare(at, 4, " in ") == 0) return 4;
+    if (WordAt(folded, at, " to ")) return 4;
+    if (separators == ESeparators::ToOrIn && WordAt(folded, at, " in ")) return 4;
     return 0;
 }
 
@@ -44,7 +56,8 @@ std::vector<TReading> ReadUnitPair(const TUnitNames& names, std::string_view tex
     std::vector<TReading> readings;
     std::string folded;
     // Two names and a separator between them: a longer text reads no way.
-    if (!FoldInto(text, folded, 2 * names.LongestName() + 4)) return readings;
+    // Case is kept for the names whose case counts ("Nm", "nm").
+    if (!FoldInto(text, folded, 2 * names.LongestName() + 4, false)) return readings;
     const auto read = [&](std::size_t fromEnd, std::size_t toStart) {
         const std::string_view whole = folded;
         const std::vector<TUnitRef>* sources = names.Find(whole.substr(0, fromEnd));

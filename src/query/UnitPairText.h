@@ -21,7 +21,7 @@ enum class ESeparators { To, ToOrIn };
 
 // One reading in which both sides name catalogue units.
 struct TReading {
-    std::string From, To; // folded
+    std::string From, To; // folded, letters in their case as typed
     const std::vector<TUnitRef>* Sources;
     const std::vector<TUnitRef>* Destinations;
 };

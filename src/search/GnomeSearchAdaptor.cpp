@@ -29,15 +29,24 @@ QStringList TGnomeSearchAdaptor::GetSubsearchResultSet(const QStringList&,
 }
 
 QList<QVariantMap> TGnomeSearchAdaptor::GetResultMetas(const QStringList& identifiers) {
+    // The shell asks for the ids we gave it, one or two a search; any peer
+    // on the bus may ask for more. A bounded number of distinct ones keeps
+    // the reply small and the provider answering.
     QList<QVariantMap> metas;
+    QStringList seen;
     for (const QString& id : identifiers) {
+        if (seen.size() == kMostMetas) break;
+        if (seen.contains(id)) continue;
+        seen.append(id);
         const auto answer = service_.FromId(id);
         if (!answer) continue;
-        // The general form as the row's name, the exponent form (the
-        // window's F-E) as its second line.
+        // The general form as the row's name, the class, the factor and the
+        // exponent form (the window's F-E) as its second line; activating
+        // the row copies the result's digits.
         metas.append(QVariantMap{{QStringLiteral("id"), id},
                                  {QStringLiteral("name"), Text(answer->Title)},
-                                 {QStringLiteral("description"), Text(answer->ExponentTitle)},
+                                 {QStringLiteral("description"), Text(answer->Description)},
+                                 {QStringLiteral("clipboardText"), Text(answer->Result)},
                                  {QStringLiteral("gicon"), QStringLiteral("zorvik")}});
     }
     return metas;

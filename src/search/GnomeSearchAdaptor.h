@@ -30,6 +30,8 @@ public slots:
     void LaunchSearch(const QStringList& terms, uint timestamp);
 
 private:
+    // The most distinct ids GetResultMetas answers in one call.
+    static constexpr qsizetype kMostMetas = 16;
     TSearchService& service_;
 };
 

@@ -57,7 +57,7 @@ TRemoteMatches TKRunnerAdaptor::Match(const QString& query) {
     return {TRemoteMatch{
         QString::fromStdString(answer->Id), QString::fromStdString(answer->Title),
         QStringLiteral("zorvik"), kExactMatch, 1.0,
-        QVariantMap{{QStringLiteral("subtext"), QString::fromStdString(answer->ExponentTitle)},
+        QVariantMap{{QStringLiteral("subtext"), QString::fromStdString(answer->Description)},
                     {QStringLiteral("actions"), QStringList{}}}}};
 }
 

@@ -44,6 +44,9 @@ public slots:
     // one thing to do with an answer.
     zorvik::search::TRemoteActions Actions();
     void Run(const QString& matchId, const QString& actionId);
+    // The end of a search session: nothing is kept between calls, so
+    // nothing to free, but KRunner calls it and expects an answer.
+    void Teardown() {}
 
 private:
     TSearchService& service_;

@@ -244,9 +244,9 @@ TEST(Program, SeparatorWordsBetweenTheNames) {
         // "to" as the last word is a name, as before.
         {{"1", "inch", "to"},
          "",
-         "zorvik-convert: unknown unit 'to'; closest names: 'tonne', 'township', "
-         "'ton (metric)', 'ton (register)', 'torr (mm Hg, 0 C)' (--list CLASS shows a class's "
-         "units)\n",
+         "zorvik-convert: unknown unit 'to'; closest names: 'torr (mm Hg, 0 C)', 'tonne', "
+         "'township', 'ton (nuclear equivalent of TNT)', 'ton (metric)' (--list CLASS shows a "
+         "class's units)\n",
          2},
     });
     const TRun batch = RunProgram({}, "2.5 inch in milimeter\n  2  foot TO   inch \n3 inch to\n");
@@ -322,7 +322,15 @@ TEST(Program, DecimalMarkOfTheUsersLocale) {
         GTEST_SKIP() << "localedef cannot build de_DE";
     const TRun german = RunProgram({"2,5", "inch", "milimeter"}, "", "de_DE.UTF-8");
     EXPECT_EQ(german.Out, "63,5\n") << german.Err;
-    EXPECT_EQ(RunProgram({"2.5", "inch", "milimeter"}, "", "de_DE.UTF-8").Code, 1);
+    // The other mark is read where it can be nothing else; where it may
+    // group digits it is refused, and a mark given reads that mark alone.
+    EXPECT_EQ(RunProgram({"2.5", "inch", "milimeter"}, "", "de_DE.UTF-8").Out, "63,5\n");
+    const TRun grouped = RunProgram({"2.500", "inch", "milimeter"}, "", "de_DE.UTF-8");
+    EXPECT_EQ(grouped.Err, "zorvik-convert: '2.500' may be one number with its digits grouped by "
+                           "'.' or a decimal with '.' for its mark; write it without grouping, and "
+                           "with ',' for the decimal mark\n");
+    EXPECT_EQ(grouped.Code, 1);
+    EXPECT_EQ(RunProgram({"--decimal-mark=,", "2.5", "inch", "milimeter"}).Code, 1);
     // The option wins over the locale.
     EXPECT_EQ(RunProgram({"--decimal-mark=.", "2.5", "inch", "milimeter"}, "", "de_DE.UTF-8").Out,
               "63.5\n");

@@ -132,16 +132,19 @@ TEST(ProgramOptions, NamesInDecomposedHangulAndClassAwareSuggestions) {
          "",
          "zorvik-convert: unknown unit '곤'; closest names: '돈', '근', '관', '자', '간'" + note,
          2},
-        {{"1", "mile", "foot"},
+        // Names people type: a symbol, an abbreviation, a power in words.
+        {{"1", "mile", "foot"}, "5280\n", "", 0},
+        {{"1", "square", "meter", "acer"}, "0.000247108826727291\n", "", 0},
+        {{"2", "kWh", "J"}, "7200000\n", "", 0},
+        // A unit the catalogue lacks is said to be one, never read as another.
+        {{"1", "hp", "watt"},
          "",
-         "zorvik-convert: unknown unit 'mile'; closest names: 'mile (U.S. statute)', 'mil', "
-         "'milimeter', 'mile ^ 2', 'mile / hour (U.S. statute)'" +
-             note,
+         "zorvik-convert: 'hp' is mechanical horsepower (745.69987 W), which Zorvik does not "
+         "have; the closest unit it has is 'horsepower (metric)'\n",
          2},
-        {{"1", "square", "meter", "acer"},
+        {{"1", "gill", "cup"},
          "",
-         "zorvik-convert: no two unit names in 'square meter acer'" +
-             note.substr(0, note.size() - 1) + "\n",
+         "zorvik-convert: 'gill' may be 'gil (U.K.)' or 'gil (U.S.)': name one of them\n",
          2},
     });
 }

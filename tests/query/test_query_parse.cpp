@@ -77,8 +77,17 @@ TEST_F(StoredQueries, FormsCaseBlanksAndKoreanWithThePointMark) {
             {"light year to meter ^ 2", "", "", ""}, // two classes
             {"light year to angstrom", "light year", "angstrom", ""},
             {"foot in inch", "", "", ""},
-            // The other mark is no mark.
-            {"2,5 inch milimeter", "", "", ""},
+            // The other mark, where it can be nothing else, is read as
+            // the decimal mark and written with ours; where it may group
+            // digits, the text is no conversion.
+            {"2,5 inch milimeter", "inch", "milimeter", "2.5"},
+            {"-,5 inch milimeter", "inch", "milimeter", "-.5"},
+            {"1,5e3 inch milimeter", "inch", "milimeter", "1.5e3"},
+            {"1,000 inch milimeter", "", "", ""},
+            {"1,000,000 inch milimeter", "", "", ""},
+            {"0,125 inch milimeter", "inch", "milimeter", "0.125"},
+            {"1234,567 inch milimeter", "inch", "milimeter", "1234.567"},
+            {"1,2.5 inch milimeter", "", "", ""},
         });
 }
 
@@ -87,7 +96,8 @@ TEST_F(StoredQueries, TheUsersCommaMark) {
     ExpectReadings(answers_.Names(), {
                                          {"2,5 inch milimeter", "inch", "milimeter", "2,5"},
                                          {"-,5 foot to inch", "foot", "inch", "-,5"},
-                                         {"2.5 inch milimeter", "", "", ""},
+                                         {"2.5 inch milimeter", "inch", "milimeter", "2,5"},
+                                         {"12.500 inch milimeter", "", "", ""},
                                      });
     const std::optional<TQueryAnswer> answer = answers_.Answer("0,5 inch in milimeter");
     ASSERT_TRUE(answer);

@@ -74,7 +74,7 @@ TEST_F(StoredCatalogue, FindsEveryListedNameInAnyCase) {
     // The catalogue's own spelling, blanks after "(" included.
     EXPECT_NE(names.Find("day ( mean solar)"), nullptr);
     EXPECT_NE(names.Find("DAY (  MEAN SOLAR)"), nullptr);
-    for (const char* unknown : {"millimeter", "day (mean solar)", "inch^2", "", "근근"})
+    for (const char* unknown : {"milimetter", "day (mean solar)", "inch^4", "", "근근"})
         EXPECT_EQ(names.Find(unknown), nullptr) << unknown;
 }
 
@@ -106,14 +106,18 @@ TEST_F(StoredCatalogue, ResolveNamesTheUnknownUnitOrBothClasses) {
         // The destination is checked too, after a known source. Names of the
         // source's class come first; within a class, names the text begins,
         // then typos, then abbreviations; shortest first.
-        {"meter", "mile",
-         "unknown unit 'mile'; closest names: 'mile (U.S. statute)', 'mil', 'milimeter', "
-         "'mile ^ 2', 'mile / hour (U.S. statute)' (--list CLASS shows a class's units)"},
+        {"meter", "mila",
+         "unknown unit 'mila'; closest names: 'mil', 'mile (U.S. statute)', 'mili bar', "
+         "'minute (mean solar)', 'mile / hour (U.S. statute)' (--list CLASS shows a class's "
+         "units)"},
         // With no known unit beside it, names the text begins, shortest first.
-        {"mile", "furlong",
-         "unknown unit 'mile'; closest names: 'mile ^ 2', 'mile (U.S. statute)', "
-         "'mile / hour (U.S. statute)', 'mile / minute (U.S. statute)', "
-         "'mile / second (U.S. statute)' (--list CLASS shows a class's units)"},
+        {"mile /", "furlong",
+         "unknown unit 'mile /'; closest names: 'mile / hour (U.S. statute)', "
+         "'mile / minute (U.S. statute)', 'mile / second (U.S. statute)', 'mile (U.S. statute)' "
+         "(--list CLASS shows a class's units)"},
+        // An other name's typo offers its unit as the window lists it.
+        {"feeet", "meter", "unknown unit 'feeet'; closest names: 'foot' (--list CLASS shows a "
+                           "class's units)"},
         // 곤 is one syllable off 돈, 근 and 관 (Mass) and as many Length and
         // Area names: the other unit's class first.
         {"곤", "kilogram",
@@ -128,8 +132,8 @@ TEST_F(StoredCatalogue, ResolveNamesTheUnknownUnitOrBothClasses) {
         {"근근", "gram",
          "unknown unit '근근'; closest names: '근' (--list CLASS shows a class's units)"},
         // A short text read as an abbreviation.
-        {"kg", "gram",
-         "unknown unit 'kg'; closest names: 'kilogram', 'kilogram force', "
+        {"kgrm", "gram",
+         "unknown unit 'kgrm'; closest names: 'kilogram', 'kilogram force', "
          "'kilogram / meter ^ 2', 'kilogram / meter ^ 3', 'kilogram force * meter' "
          "(--list CLASS shows a class's units)"},
         // Nothing close: no list of unrelated names.
@@ -152,7 +156,7 @@ TEST_F(StoredCatalogue, SplitsBlankSeparatedUnitsWhereBothSidesAreUnits) {
     } cases[] = {
         {"light year meter", "light year", "meter"},
         {"meter light year", "meter", "light year"},
-        {"mile (U.S. statute) foot", "mile (u.s. statute)", "foot"},
+        {"mile (U.S. statute) foot", "mile (U.S. statute)", "foot"}, // case as typed
         {"foot ^ 2 meter ^ 2", "foot ^ 2", "meter ^ 2"},
         {"day ( mean solar)   hour (mean solar)", "day ( mean solar)", "hour (mean solar)"},
         {"kilogram 근", "kilogram", "근"},

@@ -42,13 +42,17 @@ def convert(*args):
                           env=dict(os.environ, LC_ALL="C.UTF-8")).stdout.strip()
 
 
-def answer(value, source, destination):
-    """What the window shows for the conversion: title and exponent form."""
+def answer(value, source, destination, class_name):
+    """What the window shows for the conversion: the title, the second line
+    (the class, the factor and the exponent form) and the result's digits."""
     if value:
-        return tuple("%s %s = %s %s" % (value, source, convert(*form, value, source, destination),
-                                         destination) for form in ((), ("-e",)))
-    return tuple("1 %s = %s %s" % (source, convert(*form, "--factor", source, destination),
-                                   destination) for form in ((), ("-e",)))
+        general, exponent = (convert(*form, value, source, destination) for form in ((), ("-e",)))
+        factor = convert("--factor", source, destination)
+        return ("%s %s = %s %s" % (value, source, general, destination),
+                "%s \u00b7 factor %s \u00b7 %s" % (class_name, factor, exponent), general)
+    general, exponent = (convert(*form, "--factor", source, destination) for form in ((), ("-e",)))
+    return ("1 %s = %s %s" % (source, general, destination),
+            "%s \u00b7 %s" % (class_name, exponent), general)
 
 
 class Bus:
@@ -90,15 +94,23 @@ def check_gnome(bus):
     # terms as the shell splits its entry -> (value, source, destination), or
     # None for no result
     cases = [
-        (["2.5", "inch", "milimeter"], ("2.5", "inch", "milimeter")),
-        (["2.5", "inch", "to", "milimeter"], ("2.5", "inch", "milimeter")),
-        (["foot", "inch"], ("", "foot", "inch")),  # the factor alone
-        (["1", "평", "meter", "^", "2"], ("1", "평", "meter ^ 2")),  # Korean and blanks in a name
+        (["2.5", "inch", "milimeter"], ("2.5", "inch", "milimeter", "Length")),
+        (["2.5", "inch", "to", "milimeter"], ("2.5", "inch", "milimeter", "Length")),
+        (["foot", "inch"], ("", "foot", "inch", "Length")),  # the factor alone
+        # Korean and blanks in a name
+        (["1", "평", "meter", "^", "2"], ("1", "평", "meter ^ 2", "Area")),
+        # names people type, and the other decimal mark, answered in the
+        # catalogue's names and the user's mark
+        (["100", "km/h", "mph"],
+         ("100", "kilometer / hour", "mile / hour (U.S. statute)", "Velocity")),
+        (["2,5", "ft", "in"], ("2.5", "foot", "inch", "Length")),
         (["hello"], None),
         (["2.5"], None),
         (["2.5", "inch"], None),
         (["firefox", "web", "browser"], None),
         (["2.5", "inch", "kilogram"], None),  # two classes
+        (["1", "hp", "watt"], None),  # a unit the catalogue lacks
+        (["1,000", "inch", "mm"], None),  # may be one thousand
     ]
     for terms, expected in cases:
         ids = bus.call(GNOME, "GetInitialResultSet", "(as)", (terms,), "(as)")[0]
@@ -109,8 +121,9 @@ def check_gnome(bus):
         if len(ids) != 1:
             fail("%s: %d results" % (terms, len(ids)))
         metas = bus.call(GNOME, "GetResultMetas", "(as)", (ids,), "(aa{sv})")[0]
-        title, exponent = answer(*expected)
-        want = {"id": ids[0], "name": title, "description": exponent, "gicon": "zorvik"}
+        title, exponent, digits = answer(*expected)
+        want = {"id": ids[0], "name": title, "description": exponent, "clipboardText": digits,
+                "gicon": "zorvik"}
         if metas != [want]:
             fail("%s: metas %s, expected %s" % (terms, metas, [want]))
         print("GNOME %s -> %s | %s" % (" ".join(terms), title, exponent))
@@ -120,17 +133,25 @@ def check_gnome(bus):
     ids = bus.call(GNOME, "GetSubsearchResultSet", "(asas)",
                    (previous, ["2.5", "inch", "milimeter"]), "(as)")[0]
     metas = bus.call(GNOME, "GetResultMetas", "(as)", (ids,), "(aa{sv})")[0]
-    if [m["name"] for m in metas] != [answer("2.5", "inch", "milimeter")[0]]:
+    if [m["name"] for m in metas] != [answer("2.5", "inch", "milimeter", "Length")[0]]:
         fail("subsearch gave %s" % metas)
-    if bus.call(GNOME, "GetSubsearchResultSet", "(asas)", (ids, ["2.5", "inch", "milimeters"]),
+    if bus.call(GNOME, "GetSubsearchResultSet", "(asas)", (ids, ["2.5", "inch", "milimeterz"]),
                 "(as)")[0]:
         fail("a subsearch that is no longer a conversion gave results")
     if bus.call(GNOME, "GetResultMetas", "(as)", (["no such id"],), "(aa{sv})")[0]:
         fail("metas for an id that is not ours")
+    # Any peer may ask for metas: a flood of ids gets a bounded answer at
+    # once, and the provider goes on answering.
+    flood = ["zq_1_%d_%d_%d" % (1 + k % 16, 1 + k // 16 % 16, k) for k in range(400000)]
+    metas = bus.call(GNOME, "GetResultMetas", "(as)", (flood,), "(aa{sv})")[0]
+    if not 0 < len(metas) <= 16:
+        fail("%d metas for a flood of ids" % len(metas))
+    if len(bus.call(GNOME, "GetResultMetas", "(as)", ([ids[0]] * 1000,), "(aa{sv})")[0]) != 1:
+        fail("one id asked for many times is not answered once")
 
 
 def check_krunner(bus):
-    title, exponent = answer("2.5", "inch", "milimeter")
+    title, exponent, _ = answer("2.5", "inch", "milimeter", "Length")
     matches = bus.call(KRUNNER, "Match", "(s)", ("2.5 inch milimeter",), "(a(sssida{sv}))")[0]
     if len(matches) != 1:
         fail("krunner Match: %s" % matches)
@@ -145,6 +166,8 @@ def check_krunner(bus):
             fail("krunner Match gave a result for %r" % query)
     if bus.call(KRUNNER, "Actions", None, None, "(a(sss))")[0] != []:
         fail("krunner Actions is not empty")
+    # KRunner ends each search so; an UnknownMethod error would raise here.
+    bus.call(KRUNNER, "Teardown", None, None, None)
     return match_id
 
 

@@ -103,10 +103,10 @@ TEST(StartOptions, FaultsEndTheProgramWithTheirMessage) {
         {{"--class=Length"}, "zorvik: --class and --value need --from and --to" + tryHelp},
         // Names: zorvik-convert's messages, its --list named as its own.
         {{"--from=inche", "--to=meter"},
-         "zorvik: unknown unit 'inche'; closest names: 'inch' (zorvik-convert --list CLASS shows "
+         "zorvik: unknown unit 'inche'; closest names: 'inch', 'microinch' (zorvik-convert --list CLASS shows "
          "a class's units)\n"},
-        {{"--class=Length", "--from=inch", "--to=meters"},
-         "zorvik: unknown unit 'meters'; closest names: 'meter' (zorvik-convert --list CLASS "
+        {{"--class=Length", "--from=inch", "--to=meterz"},
+         "zorvik: unknown unit 'meterz'; closest names: 'meter' (zorvik-convert --list CLASS "
          "shows a class's units)\n"},
         {{"--from=inch", "--to=kilogram"},
          "zorvik: 'inch' is a unit of Length, 'kilogram' of Mass: units of different classes "
