@@ -2,6 +2,7 @@
 // on every prefix of a typed query, on texts that are no query, on Korean
 // names and on an Id brought back. Beside them, the C library reading the
 // value and writing a result (strtold, snprintf), the least any answer does.
+#include "AllocationCount.h"
 #include "NumberForms.h"
 #include "Query.h"
 
@@ -21,16 +22,44 @@ zorvik::query::TQueryAnswers& Answers() {
 }
 
 const std::string kTyped = "2.5 inch milimeter";
+// The same typed with the names people use: symbols and a compound.
+const std::string kTypedSymbols = "100 km/h to mph";
 
-// Answer on the first N characters of "2.5 inch milimeter": one keystroke.
-void BM_Keystroke(benchmark::State& state) {
+// Answer on the first N characters of a typed query: one keystroke.
+void Keystroke(benchmark::State& state, const std::string& typed) {
     auto& answers = Answers();
-    const std::string text = kTyped.substr(0, static_cast<std::size_t>(state.range(0)));
+    const std::string text = typed.substr(0, static_cast<std::size_t>(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(answers.Answer(text));
     state.SetLabel("'" + text + "'");
 }
+void BM_Keystroke(benchmark::State& state) {
+    Keystroke(state, kTyped);
+}
 BENCHMARK(BM_Keystroke)->DenseRange(1, static_cast<int>(kTyped.size()));
+void BM_KeystrokeSymbols(benchmark::State& state) {
+    Keystroke(state, kTypedSymbols);
+}
+BENCHMARK(BM_KeystrokeSymbols)->DenseRange(1, static_cast<int>(kTypedSymbols.size()));
+
+// A unit name looked up as every keystroke looks up its words: the names
+// the window lists, other names, and words that are no unit. The counter
+// "allocations" is per lookup: none.
+void BM_FindName(benchmark::State& state) {
+    const zorvik::query::TUnitNames& names = Answers().Names();
+    static const std::vector<std::string> typed = {
+        "milimeter",           "Inch", "mm",      "feet", "km/h", "sq ft", "N·m", "lbf·ft", "g/cm3",
+        "kilometres per hour", "m/s²", "weather", "2.5",  "hp"};
+    const std::string& name = typed[static_cast<std::size_t>(state.range(0))];
+    const long before = zorvik::bench::Allocations();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(names.Find(name));
+    state.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(zorvik::bench::Allocations() - before),
+                           benchmark::Counter::kAvgIterations);
+    state.SetLabel("'" + name + "'");
+}
+BENCHMARK(BM_FindName)->DenseRange(0, 13);
 
 // The whole typing, keystroke by keystroke: the time per keystroke.
 void BM_TypingAQuery(benchmark::State& state) {
@@ -58,6 +87,11 @@ const std::vector<std::string>& Texts() {
         "2 관 to 근",
         "1 \xE1\x84\x80\xE1\x85\xB3\xE1\x86\xAB kilogram", // 근 in conjoining jamo
         "1 light year in mile (U.S. statute)",
+        "5 feet in meters",
+        "100 sq ft m²",
+        "1 N·m lbf·ft",
+        "60 miles per hour to kilometres per hour",
+        "1 hp W",
     };
     return texts;
 }

@@ -49,9 +49,9 @@ std::size_t MarkAt(std::string_view text, std::size_t at, EToken& kind, int& pow
     if (byte(0) == 0xE2 && byte(1) == 0x8B && byte(2) == 0x85)
         return kind = EToken::Product, 3; // ⋅
     kind = EToken::Power;
-    if (byte(0) == 0xC2 && byte(1) == 0xB2) return power = 2, 2;              // ²
-    if (byte(0) == 0xC2 && byte(1) == 0xB3) return power = 3, 2;              // ³
-    if (byte(0) == 0xC2 && byte(1) == 0xB9) return power = 1, 2;              // ¹
+    if (byte(0) == 0xC2 && byte(1) == 0xB2) return power = 2, 2;                     // ²
+    if (byte(0) == 0xC2 && byte(1) == 0xB3) return power = 3, 2;                     // ³
+    if (byte(0) == 0xC2 && byte(1) == 0xB9) return power = 1, 2;                     // ¹
     if (byte(0) == 0xE2 && byte(1) == 0x81 && byte(2) == 0xBB) return power = -1, 3; // ⁻
     return 0;
 }
@@ -82,11 +82,13 @@ bool Tokens(std::string_view text, TToken (&tokens)[kTokens], std::size_t& count
         EToken kind;
         int power = 0;
         const bool afterWord = count > 0 && tokens[count - 1].Kind == EToken::Word;
-        if (c == '^' || (c == '-' && afterWord && at + 1 < text.size() && IsAsciiDigit(text[at + 1]))) {
+        if (c == '^' ||
+            (c == '-' && afterWord && at + 1 < text.size() && IsAsciiDigit(text[at + 1]))) {
             // "^2", "^-1", "h-1": one digit, signed.
             std::size_t k = at + (c == '^' ? 1 : 0);
             int sign = 1;
-            if (k < text.size() && (text[k] == '-' || text[k] == '+')) sign = text[k++] == '-' ? -1 : 1;
+            if (k < text.size() && (text[k] == '-' || text[k] == '+'))
+                sign = text[k++] == '-' ? -1 : 1;
             if (k >= text.size() || !IsAsciiDigit(text[k])) return false;
             if (k + 1 < text.size() && IsAsciiDigit(text[k + 1])) return false;
             if (!push(EToken::Power, at, k + 1 - at, sign * (text[k] - '0'))) return false;
@@ -95,7 +97,8 @@ bool Tokens(std::string_view text, TToken (&tokens)[kTokens], std::size_t& count
             if (kind == EToken::Power && count > 0 && tokens[count - 1].Kind == EToken::Power &&
                 tokens[count - 1].Power == -1 && power > 0) {
                 tokens[count - 1].Power = static_cast<std::int8_t>(-power); // ⁻ then a digit
-                tokens[count - 1].Length = static_cast<std::uint8_t>(tokens[count - 1].Length + length);
+                tokens[count - 1].Length =
+                    static_cast<std::uint8_t>(tokens[count - 1].Length + length);
             } else if (!push(kind, at, length, power)) {
                 return false;
             }
@@ -136,7 +139,8 @@ std::string Lower(std::string_view text) {
 
 std::string Plural(const std::string& word) {
     const auto endsWith = [&](std::string_view end) {
-        return word.size() >= end.size() && word.compare(word.size() - end.size(), end.size(), end) == 0;
+        return word.size() >= end.size() &&
+               word.compare(word.size() - end.size(), end.size(), end) == 0;
     };
     if (endsWith("s") || endsWith("x") || endsWith("z") || endsWith("ch") || endsWith("sh"))
         return word + "es";
@@ -253,7 +257,8 @@ void TOtherNames::AddAtoms() {
 
 void TOtherNames::AddDefinitions(const TNameTable& catalogue) {
     for (std::size_t d = 0; d < kDefinitionCount; ++d) {
-        const std::vector<TUnitRef>* units = catalogue.Find(FoldName(kDefinitions[d].Unit));
+        const std::string unitName = FoldName(kDefinitions[d].Unit);
+        const std::vector<TUnitRef>* units = catalogue.Find(unitName);
         if (!units || units->size() != 1) {
             faults_.push_back(std::string("no one unit '") + kDefinitions[d].Unit + "'");
             continue;
@@ -284,7 +289,7 @@ void TOtherNames::AddDefinitions(const TNameTable& catalogue) {
             }
             for (const std::string& spelling : atoms_[*atom].Listed) {
                 if (std::find(listed.begin(), listed.end(), spelling) == listed.end() &&
-                    FoldName(spelling) != FoldName(kDefinitions[d].Unit))
+                    Lower(spelling) != unitName)
                     listed.push_back(spelling);
                 spellings_.push_back({Lower(spelling), unit});
             }
@@ -397,7 +402,8 @@ bool TOtherNames::Read(std::string_view kept, std::string_view lower, TReadingKe
     return !needAtom && flush() && pending == 1 && key.OverCount > 0;
 }
 
-const std::vector<TUnitRef>* TOtherNames::Find(std::string_view kept, std::string_view lower) const {
+const std::vector<TUnitRef>* TOtherNames::Find(std::string_view kept,
+                                               std::string_view lower) const {
     TReadingKey key;
     if (!Read(kept, lower, key)) return nullptr;
     char buffer[2 * kFactors * 3 + 1];

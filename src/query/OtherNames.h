@@ -83,9 +83,9 @@ private:
         std::string_view Bytes(char (&buffer)[2 * kFactors * 3 + 1]) const;
     };
     struct TAtom {
-        std::string Name;             // the first spelling, for messages
-        std::string Meaning;          // for an atom the catalogue lacks: what it is
-        std::string Closest;          // the closest catalogue unit's name, if any
+        std::string Name;                // the first spelling, for messages
+        std::string Meaning;             // for an atom the catalogue lacks: what it is
+        std::string Closest;             // the closest catalogue unit's name, if any
         std::vector<std::string> Listed; // the spellings --names shows
         TReadingKey Reading;             // itself, or what it stands for (mph: mi / h)
     };
@@ -98,10 +98,10 @@ private:
     std::optional<std::uint16_t> AtomOf(std::string_view kept, std::string_view lower) const;
 
     std::vector<TAtom> atoms_;
-    std::unordered_map<std::string_view, std::uint16_t> byLower_; // any case
-    std::unordered_map<std::string_view, std::uint16_t> byExact_; // case counts: "Cal", "Nm"
-    std::vector<std::unique_ptr<std::string>> texts_;              // the maps' keys
-    TNameTable readings_; // reading bytes -> units
+    std::unordered_map<std::string_view, std::uint16_t> byLower_;       // any case
+    std::unordered_map<std::string_view, std::uint16_t> byExact_;       // case counts: "Cal", "Nm"
+    std::vector<std::unique_ptr<std::string>> texts_;                   // the maps' keys
+    TNameTable readings_;                                               // reading bytes -> units
     std::unordered_map<std::uint32_t, std::vector<std::string>> names_; // unit -> --names
     std::vector<TSpelling> spellings_;
     std::vector<std::string> faults_;

@@ -39,8 +39,8 @@ struct TQueryAnswer {
     // A second line that adds to the title: the class, the factor and the
     // exponent form. "Length · factor 25.4 · 6.35E1"; a factor: "Length · 1.2E1"
     std::string Description;
-    std::string Result; // the title's number alone, as the window's box holds it: "63.5"
-    std::string ClassName;     // the class as the Convert menu names it
+    std::string Result;           // the title's number alone, as the window's box holds it: "63.5"
+    std::string ClassName;        // the class as the Convert menu names it
     std::string FromName, ToName; // the catalogue's names, as the window lists them
     std::string Value;            // as typed; empty for a factor query
 };

@@ -143,8 +143,9 @@ std::optional<TQueryAnswer> TQueryAnswers::AnswerFor(const TQuery& query) {
     answer.Title = left + " = " + general + " " + answer.ToName;
     answer.ExponentTitle = left + " = " + exponent + " " + answer.ToName;
     answer.Result = general;
-    answer.Description = answer.ClassName + " \u00B7 " +
-                         (query.Value.empty() ? exponent : "factor " + factor + " \u00B7 " + exponent);
+    answer.Description =
+        answer.ClassName + " \u00B7 " +
+        (query.Value.empty() ? exponent : "factor " + factor + " \u00B7 " + exponent);
     return answer;
 }
 

@@ -106,13 +106,6 @@ TUnitNames::TUnitNames() {
     for (const TName& name : names_)
         if (UnitSources[name.Unit].Name != name.Folded)
             table_.Alias(UnitSources[name.Unit].Name, name.Folded);
-    others_.emplace(table_);
-    // Other names as typo hints too ("feeet" offers foot), but not symbols
-    // of a letter or two: everything short is one edit away from them.
-    for (const TOtherNames::TSpelling& spelling : others_->Spellings())
-        if (std::u32string letters = CodePoints(spelling.Text); letters.size() >= 3)
-            spellings_.push_back(
-                {spelling.Text, std::move(letters), spelling.Unit.Unit, spelling.Unit.Class});
     kept_.reserve(longest_ + 1);
     scratch_.reserve(longest_ + 1);
     for (const auto& command : ConvTbl1::ClassCommands)
@@ -133,12 +126,26 @@ const std::vector<TUnitRef>* TUnitNames::Find(std::string_view name) const {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     if (scratch_ != name)
         if (const std::vector<TUnitRef>* found = table_.Find(scratch_)) return found;
-    return others_->Find(kept_, scratch_);
+    return Others().Find(kept_, scratch_);
+}
+
+const TOtherNames& TUnitNames::Others() const {
+    // Built at the first name the window does not list: most batches and
+    // single conversions name units as listed and never need it.
+    if (others_) return *others_;
+    others_.emplace(table_);
+    // Other names as typo hints too ("feeet" offers foot), but not symbols
+    // of a letter or two: everything short is one edit away from them.
+    for (const TOtherNames::TSpelling& spelling : others_->Spellings())
+        if (std::u32string letters = CodePoints(spelling.Text); letters.size() >= 3)
+            spellings_.push_back(
+                {spelling.Text, std::move(letters), spelling.Unit.Unit, spelling.Unit.Class});
+    return *others_;
 }
 
 std::string TUnitNames::Explain(std::string_view name) const {
     if (Find(name)) return {};
-    return others_->Explain(kept_, scratch_);
+    return Others().Explain(kept_, scratch_);
 }
 
 std::vector<std::string> TUnitNames::Closest(std::string_view name, std::size_t count,
@@ -160,25 +167,28 @@ std::vector<std::string> TUnitNames::Closest(std::string_view name, std::size_t 
         std::uint16_t Unit;
     };
     std::vector<TScore> scores;
-    for (const std::vector<TName>* list : {&names_, &spellings_})
-    for (const TName& candidate : *list) {
-        const std::u32string& letters = candidate.Letters;
-        std::size_t score;
-        if (!typed.empty() && letters.compare(0, typed.size(), typed) == 0)
-            score = 0; // "mile" offers "mile (U.S. statute)"
-        else if (BeginsAWord(typed, letters))
-            score = 1; // "year" offers "light year"
-        // The other names are symbols and words already: typos and
-        // beginnings of them, not abbreviations ("to" is no "thou").
-        else if (const std::size_t edits = EditDistance(typed, letters, editLimit);
-                 edits <= editLimit)
-            score = 1 + edits; // "meters" offers "meter"
-        else if (list == &names_ && IsAbbreviation(typed, letters))
-            score = editLimit + 2; // "kg" offers "kilogram"
-        else
-            continue;
-        scores.push_back({!inPreferred(candidate.Class), score, letters.size(), candidate.Unit});
-    }
+    Others(); // its spellings too
+    for (const std::vector<TName>* list :
+         {&names_, static_cast<const std::vector<TName>*>(&spellings_)})
+        for (const TName& candidate : *list) {
+            const std::u32string& letters = candidate.Letters;
+            std::size_t score;
+            if (!typed.empty() && letters.compare(0, typed.size(), typed) == 0)
+                score = 0; // "mile" offers "mile (U.S. statute)"
+            else if (BeginsAWord(typed, letters))
+                score = 1; // "year" offers "light year"
+            // The other names are symbols and words already: typos and
+            // beginnings of them, not abbreviations ("to" is no "thou").
+            else if (const std::size_t edits = EditDistance(typed, letters, editLimit);
+                     edits <= editLimit)
+                score = 1 + edits; // "meters" offers "meter"
+            else if (list == &names_ && IsAbbreviation(typed, letters))
+                score = editLimit + 2; // "kg" offers "kilogram"
+            else
+                continue;
+            scores.push_back(
+                {!inPreferred(candidate.Class), score, letters.size(), candidate.Unit});
+        }
     std::stable_sort(scores.begin(), scores.end(), [](const TScore& a, const TScore& b) {
         if (a.OtherClass != b.OtherClass) return b.OtherClass;
         return a.Score != b.Score ? a.Score < b.Score : a.Length < b.Length;
@@ -230,12 +240,14 @@ TUnitPair TUnitNames::Resolve(std::string_view from, std::string_view to) const 
         throw EUsageError(Quoted(from) + " is a unit of " + classesOf(*sources) + ", " +
                           Quoted(to) + " of " + classesOf(*destinations) +
                           ": units of different classes cannot be converted");
-    if (std::all_of(shared.begin(), shared.end(),
-                    [&](const TUnitPair& pair) { return pair.From.Class == shared[0].From.Class; })) {
+    if (std::all_of(shared.begin(), shared.end(), [&](const TUnitPair& pair) {
+            return pair.From.Class == shared[0].From.Class;
+        })) {
         // One class, and a name that stands for more than one of its units
         // ("gill"): the candidates, for the user to name one.
         std::string message;
-        for (const auto& [side, name] : {std::pair{&TUnitPair::From, from}, std::pair{&TUnitPair::To, to}}) {
+        for (const auto& [side, name] :
+             {std::pair{&TUnitPair::From, from}, std::pair{&TUnitPair::To, to}}) {
             std::vector<std::string> candidates;
             for (const TUnitPair& pair : shared) {
                 const std::string& listed = ConvTbl3::UnitSources[(pair.*side).Unit].Name;
@@ -245,7 +257,9 @@ TUnitPair TUnitNames::Resolve(std::string_view from, std::string_view to) const 
             if (candidates.size() < 2) continue;
             message += (message.empty() ? "" : "; ") + Quoted(name) + " may be ";
             for (std::size_t k = 0; k < candidates.size(); ++k)
-                message += (k == 0 ? "" : k + 1 == candidates.size() ? " or " : ", ") +
+                message += (k == 0                       ? ""
+                            : k + 1 == candidates.size() ? " or "
+                                                         : ", ") +
                            Quoted(candidates[k]);
         }
         throw EUsageError(message + ": name one of them");

@@ -44,9 +44,9 @@ public:
     // no unit at all.
     std::string Explain(std::string_view name) const;
     // A unit's other names, as --names lists them.
-    std::vector<std::string> OtherNamesOf(TUnitRef unit) const { return others_->NamesOf(unit); }
+    std::vector<std::string> OtherNamesOf(TUnitRef unit) const { return Others().NamesOf(unit); }
     // The other names' table's faults: none, for a sound table.
-    const std::vector<std::string>& OtherNameFaults() const { return others_->Faults(); }
+    const std::vector<std::string>& OtherNameFaults() const { return Others().Faults(); }
     // The longest name read, in bytes.
     std::size_t LongestName() const { return longest_; }
     // Both names resolved to units of one class. Raises EUsageError for an
@@ -77,8 +77,9 @@ private:
         std::uint16_t Unit, Class;
     };
     std::vector<TName> names_; // catalogue order
-    std::vector<TName> spellings_; // other names, for Closest
-    std::optional<TOtherNames> others_; // built over table_
+    const TOtherNames& Others() const;
+    mutable std::vector<TName> spellings_;      // other names, for Closest
+    mutable std::optional<TOtherNames> others_; // built over table_ when first needed
     std::size_t longest_ = 0, longestListed_ = 0;
     std::vector<std::uint16_t> classes_;
     // The last lookup's name folded with its case kept, and in lower case:

@@ -68,8 +68,9 @@ std::string WithMark(std::string_view value, char mark) {
 std::string GroupingMessage(std::string_view value, char mark) {
     const std::string other(1, OtherMark(mark));
     return Quoted(value) + " may be one number with its digits grouped by '" + other +
-           "' or a decimal with '" + other + "' for its mark; write it without grouping, and with '" +
-           std::string(1, mark) + "' for the decimal mark";
+           "' or a decimal with '" + other +
+           "' for its mark; write it without grouping, and with '" + std::string(1, mark) +
+           "' for the decimal mark";
 }
 
 } // namespace zorvik::query

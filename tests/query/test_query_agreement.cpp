@@ -1,5 +1,6 @@
 // The desktop search's answers against the real zorvik-convert: random
-// conversions over every class, typed in every form, must give the same
+// conversions over every class, typed in every form and by every name a
+// unit has, must give the same
 // digits in both number forms, or fail in both; and every answer's Id
 // brings it back.
 #include "ConvTbl3.h"
@@ -27,11 +28,14 @@ protected:
         ConvTbl3::ResetCatalogue();
     }
 
-    // A unit of class `c` by its listed name, in a random ASCII case.
+    // A unit of class `c` by its listed name or, half the time, one of its
+    // other names (mm, sq ft, km/h), in a random ASCII case.
     std::string RandomName(std::uint16_t c, std::uint16_t& unit) {
         const ConvTbl3::TUnitClass& unitClass = ConvTbl3::UnitClasses[c];
         unit = static_cast<std::uint16_t>(unitClass.First + Pick(unitClass.Count));
         std::string name = ConvTbl3::UnitSources[unit].Name;
+        const std::vector<std::string> others = answers_.Names().OtherNamesOf({unit, c});
+        if (!others.empty() && Pick(2) == 0) name = others[Pick(others.size())];
         if (Pick(3) == 0)
             for (char& ch : name)
                 if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');

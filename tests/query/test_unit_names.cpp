@@ -116,8 +116,9 @@ TEST_F(StoredCatalogue, ResolveNamesTheUnknownUnitOrBothClasses) {
          "'mile / minute (U.S. statute)', 'mile / second (U.S. statute)', 'mile (U.S. statute)' "
          "(--list CLASS shows a class's units)"},
         // An other name's typo offers its unit as the window lists it.
-        {"feeet", "meter", "unknown unit 'feeet'; closest names: 'foot' (--list CLASS shows a "
-                           "class's units)"},
+        {"feeet", "meter",
+         "unknown unit 'feeet'; closest names: 'foot' (--list CLASS shows a "
+         "class's units)"},
         // 곤 is one syllable off 돈, 근 and 관 (Mass) and as many Length and
         // Area names: the other unit's class first.
         {"곤", "kilogram",

@@ -103,7 +103,8 @@ TEST(StartOptions, FaultsEndTheProgramWithTheirMessage) {
         {{"--class=Length"}, "zorvik: --class and --value need --from and --to" + tryHelp},
         // Names: zorvik-convert's messages, its --list named as its own.
         {{"--from=inche", "--to=meter"},
-         "zorvik: unknown unit 'inche'; closest names: 'inch', 'microinch' (zorvik-convert --list CLASS shows "
+         "zorvik: unknown unit 'inche'; closest names: 'inch', 'microinch' (zorvik-convert --list "
+         "CLASS shows "
          "a class's units)\n"},
         {{"--class=Length", "--from=inch", "--to=meterz"},
          "zorvik: unknown unit 'meterz'; closest names: 'meter' (zorvik-convert --list CLASS "
