@@ -57,6 +57,11 @@ TEST(StartOptions, ConversionsTheWindowStartsOn) {
          "Length [len]: foot (4) -> inch (3), '-2,5'"},
         {{"--from=foot", "--to=inch", "--value=abc"}, "Length [len]: foot (4) -> inch (3), 'abc'"},
         {{"--from=foot", "--to=inch", "--value="}, "Length [len]: foot (4) -> inch (3), ''"},
+        // The names people type, answered in the window's own.
+        {{"--from=km/h", "--to=mph", "--value=100"},
+         "Velocity [vel]: kilometer / hour (5) -> mile / hour (U.S. statute) (7), '100'"},
+        {{"--class=Volume", "--from=fl oz", "--to=ml"},
+         "Volume [vol]: fluid ounce (U.S.) (12) -> centimeter ^ 3 (1), -"},
         // A later option takes the place of an earlier one, as with getopt.
         {{"--from=foot", "--from=yard", "--to=inch"}, "Length [len]: yard (5) -> inch (3), -"},
     };
