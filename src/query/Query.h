@@ -43,6 +43,10 @@ struct TQueryAnswer {
     std::string ClassName;        // the class as the Convert menu names it
     std::string FromName, ToName; // the catalogue's names, as the window lists them
     std::string Value;            // as typed; empty for a factor query
+    // A note, not a conversion: the text reads as one but names a unit
+    // Zorvik does not have, or a value that may be digit grouping. Title
+    // says why; there are no names, value or digits.
+    bool Note = false;
 };
 
 // Answers through the window's own commands, as zorvik-convert does: the
@@ -58,7 +62,8 @@ public:
 
     // nullopt for a non-query, an unknown or ambiguous name, or a value that
     // does not convert (an error the window would show): the desktop sends
-    // every keystroke.
+    // every keystroke. A conversion refused for a reason the user should
+    // hear (a unit Zorvik lacks, a value that may be grouped) is a Note.
     std::optional<TQueryAnswer> Answer(std::string_view query);
     // The answer whose Id this is, computed afresh; nullopt for an Id that
     // names no conversion of this catalogue.
@@ -68,6 +73,7 @@ public:
 
 private:
     std::optional<TQueryAnswer> AnswerFor(const TQuery& query);
+    std::optional<TQueryAnswer> NoteFor(std::string_view text);
 
     TCommandLineView view_; // first: it loads the catalogue names_ indexes
     TUnitNames names_;

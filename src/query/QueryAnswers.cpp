@@ -5,6 +5,8 @@
 #include "ConvTbl3.h"
 #include "Errors.h"
 #include "NumberForms.h"
+#include "UnitPairText.h"
+#include "ValueMark.h"
 
 #include <algorithm>
 #include <charconv>
@@ -17,10 +19,26 @@ namespace {
 // letters, digits, '.', ',', '+' and '-' written as "%HH". Printable, no
 // blanks, whatever the user's decimal mark.
 constexpr std::string_view kIdPrefix = "zq_";
+// A note's Id: "zn_" and the text it answers, written as a value is.
+constexpr std::string_view kNotePrefix = "zn_";
 
 bool IsPlainIdByte(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
            c == ',' || c == '+' || c == '-';
+}
+
+void AppendEncoded(std::string& id, std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (const char c : text) {
+        if (IsPlainIdByte(c)) {
+            id += c;
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(c);
+        id += '%';
+        id += kHex[byte >> 4];
+        id += kHex[byte & 0xF];
+    }
 }
 
 std::string IdOf(const TQuery& query) {
@@ -31,18 +49,12 @@ std::string IdOf(const TQuery& query) {
     id.pop_back();
     if (query.Value.empty()) return id;
     id += '_';
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    for (const char c : query.Value) {
-        if (IsPlainIdByte(c)) {
-            id += c;
-            continue;
-        }
-        const auto byte = static_cast<unsigned char>(c);
-        id += '%';
-        id += kHex[byte >> 4];
-        id += kHex[byte & 0xF];
-    }
+    AppendEncoded(id, query.Value);
     return id;
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
 }
 
 // The number at the front of an Id's rest, taken off it.
@@ -81,11 +93,50 @@ TQueryAnswers::TQueryAnswers() : view_(false) {
 
 std::optional<TQueryAnswer> TQueryAnswers::Answer(std::string_view query) {
     const std::optional<TQuery> parsed = ParseQuery(names_, query);
-    if (!parsed) return std::nullopt;
+    if (!parsed) return NoteFor(query);
     return AnswerFor(*parsed);
 }
 
+std::optional<TQueryAnswer> TQueryAnswers::NoteFor(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    // Two names and a value at most: longer texts are no conversion.
+    if (text.size() > 3 * names_.LongestName() + 8) return std::nullopt;
+    std::size_t blank = 0;
+    while (blank < text.size() && !IsBlank(text[blank]))
+        ++blank;
+    const std::string_view first = text.substr(0, blank), rest = text.substr(blank);
+    std::string why;
+    if (!rest.empty() && ReadValueMark(first, DecimalMark) == EValueMark::Grouping) {
+        // "1,000 inch mm": a conversion but for its value.
+        if (PairsOf(ReadUnitPair(names_, rest, ESeparators::ToOrIn)).size() == 1)
+            why = GroupingMessage(first, DecimalMark);
+    } else if (!rest.empty() && (IsValueText(first, DecimalMark) ||
+                                 ReadValueMark(first, DecimalMark) == EValueMark::OtherMark)) {
+        why = ExplainUnitPair(names_, rest, ESeparators::ToOrIn);
+    } else {
+        why = ExplainUnitPair(names_, text, ESeparators::To);
+    }
+    if (why.empty()) return std::nullopt;
+    TQueryAnswer note;
+    note.Note = true;
+    note.Id = std::string(kNotePrefix);
+    AppendEncoded(note.Id, text);
+    note.Title = why;
+    note.Description = "Zorvik cannot convert this";
+    return note;
+}
+
 std::optional<TQueryAnswer> TQueryAnswers::FromId(std::string_view id) {
+    if (id.substr(0, kNotePrefix.size()) == kNotePrefix) {
+        const std::optional<std::string> text = DecodedValue(id.substr(kNotePrefix.size()));
+        if (!text) return std::nullopt;
+        std::optional<TQueryAnswer> note = NoteFor(*text);
+        if (!note || note->Id != id) return std::nullopt;
+        return note;
+    }
     if (id.substr(0, kIdPrefix.size()) != kIdPrefix) return std::nullopt;
     id.remove_prefix(kIdPrefix.size());
     std::uint16_t numbers[3] = {};

@@ -76,6 +76,29 @@ std::vector<TReading> ReadUnitPair(const TUnitNames& names, std::string_view tex
     return readings;
 }
 
+std::string ExplainUnitPair(const TUnitNames& names, std::string_view text,
+                            ESeparators separators) {
+    std::string folded;
+    if (!FoldInto(text, folded, 2 * names.LongestName() + 4, false)) return {};
+    const std::string_view whole = folded;
+    // One side a unit the catalogue lacks, the other a unit of any kind.
+    const auto explain = [&](std::size_t fromEnd, std::size_t toStart) {
+        const std::string_view from = whole.substr(0, fromEnd), to = whole.substr(toStart);
+        for (const auto& [lacking, other] : {std::pair{from, to}, std::pair{to, from}}) {
+            std::string why = names.Find(lacking) ? std::string() : names.Explain(lacking);
+            if (!why.empty() && (names.Find(other) || !names.Explain(other).empty())) return why;
+        }
+        return std::string();
+    };
+    for (std::size_t at = folded.find(' '); at != std::string::npos;
+         at = folded.find(' ', at + 1)) {
+        if (std::string why = explain(at, at + 1); !why.empty()) return why;
+        if (const std::size_t separator = SeparatorAt(folded, at, separators))
+            if (std::string why = explain(at, at + separator); !why.empty()) return why;
+    }
+    return {};
+}
+
 std::vector<TUnitPair> PairsOf(const std::vector<TReading>& readings) {
     std::vector<TUnitPair> pairs;
     for (const TReading& reading : readings)

@@ -33,6 +33,12 @@ struct TReading {
 std::vector<TReading> ReadUnitPair(const TUnitNames& names, std::string_view text,
                                    ESeparators separators);
 
+// Why `text` names no pair when it reads as two units of which Zorvik lacks
+// one ("hp watt": "'hp' is mechanical horsepower ..."): the first split,
+// from the left, where one side reads as a unit the catalogue does not have
+// and the other as a unit at all. Empty otherwise.
+std::string ExplainUnitPair(const TUnitNames& names, std::string_view text, ESeparators separators);
+
 // The distinct pairs of units of one class the readings name, in reading
 // order. One pair: the text is understood; none or several: it is not.
 std::vector<TUnitPair> PairsOf(const std::vector<TReading>& readings);

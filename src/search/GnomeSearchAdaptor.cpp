@@ -42,12 +42,14 @@ QList<QVariantMap> TGnomeSearchAdaptor::GetResultMetas(const QStringList& identi
         if (!answer) continue;
         // The general form as the row's name, the class, the factor and the
         // exponent form (the window's F-E) as its second line; activating
-        // the row copies the result's digits.
-        metas.append(QVariantMap{{QStringLiteral("id"), id},
-                                 {QStringLiteral("name"), Text(answer->Title)},
-                                 {QStringLiteral("description"), Text(answer->Description)},
-                                 {QStringLiteral("clipboardText"), Text(answer->Result)},
-                                 {QStringLiteral("gicon"), QStringLiteral("zorvik")}});
+        // the row copies the result's digits. A note says why a conversion
+        // is refused.
+        QVariantMap meta{{QStringLiteral("id"), id},
+                         {QStringLiteral("name"), Text(answer->Title)},
+                         {QStringLiteral("description"), Text(answer->Description)},
+                         {QStringLiteral("gicon"), QStringLiteral("zorvik")}};
+        if (!answer->Note) meta.insert(QStringLiteral("clipboardText"), Text(answer->Result));
+        metas.append(meta);
     }
     return metas;
 }

@@ -464,6 +464,7 @@ TEST_F(OtherNames, QueriesAsPeopleTypeThem) {
     const struct {
         const char* Query;
         const char* Title; // nullptr: no answer
+        bool Note = false;
     } cases[] = {
         {"2.5 inch mm", "2.5 inch = 63.5 milimeter"},
         {"2.5 inch millimeter", "2.5 inch = 63.5 milimeter"},
@@ -480,11 +481,21 @@ TEST_F(OtherNames, QueriesAsPeopleTypeThem) {
         {"1 kWh J", "1 kilowatt * hour = 3600000 joule"},
         {"1 N·m lbf·ft", "1 N * meter = 0.737562121169656 pound force * foot"},
         {"2,5 inch mm", "2.5 inch = 63.5 milimeter"}, // the other mark, written with ours
-        {"1,000 inch mm", nullptr},                   // may be one thousand
-        {"1 hp W", nullptr},
-        {"1 gill ml", nullptr},
-        {"psi kPa", nullptr},
+        {"1 gill ml", nullptr},                       // U.K. or U.S.: no guess
+        {"1 m s", nullptr},                           // two classes
         {"ft in", "1 foot = 12 inch"},
+        // Refused, with a note that says why: a value that may be grouped,
+        // a unit the catalogue lacks.
+        {"1,000 inch mm",
+         "'1,000' may be one number with its digits grouped by ',' or a decimal "
+         "with ',' for its mark; write it without grouping, and with '.' for "
+         "the decimal mark",
+         true},
+        {"1 hp W",
+         "'hp' is mechanical horsepower (745.69987 W), which Zorvik does not have; the "
+         "closest unit it has is 'horsepower (metric)'",
+         true},
+        {"psi to kPa", "'kPa' is the kilopascal (1000 Pa), which Zorvik does not have", true},
     };
     for (const auto& c : cases) {
         const std::optional<TQueryAnswer> answer = answers.Answer(c.Query);
@@ -494,6 +505,11 @@ TEST_F(OtherNames, QueriesAsPeopleTypeThem) {
         }
         ASSERT_TRUE(answer) << c.Query;
         EXPECT_EQ(answer->Title, c.Title) << c.Query;
+        EXPECT_EQ(answer->Note, c.Note) << c.Query;
+        // A note comes back by its Id as an answer does.
+        const std::optional<TQueryAnswer> back = answers.FromId(answer->Id);
+        ASSERT_TRUE(back) << answer->Id;
+        EXPECT_EQ(back->Title, answer->Title);
     }
 }
 

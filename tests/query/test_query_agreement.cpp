@@ -94,7 +94,7 @@ TEST_F(Agreement, RandomConversionsGiveTheProgramsDigits) {
         std::size_t answered = 0;
         for (std::size_t k = 0; k < queries.size(); ++k) {
             const std::optional<TQueryAnswer> answer = answers_.Answer(queries[k]);
-            if (!answer) {
+            if (!answer || answer->Note) {
                 EXPECT_EQ(generalLines[k], "") << queries[k];
                 EXPECT_EQ(exponentLines[k], "") << queries[k];
                 continue;

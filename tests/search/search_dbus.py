@@ -109,8 +109,6 @@ def check_gnome(bus):
         (["2.5", "inch"], None),
         (["firefox", "web", "browser"], None),
         (["2.5", "inch", "kilogram"], None),  # two classes
-        (["1", "hp", "watt"], None),  # a unit the catalogue lacks
-        (["1,000", "inch", "mm"], None),  # may be one thousand
     ]
     for terms, expected in cases:
         ids = bus.call(GNOME, "GetInitialResultSet", "(as)", (terms,), "(as)")[0]
@@ -127,6 +125,21 @@ def check_gnome(bus):
         if metas != [want]:
             fail("%s: metas %s, expected %s" % (terms, metas, [want]))
         print("GNOME %s -> %s | %s" % (" ".join(terms), title, exponent))
+    # A conversion refused for a reason the user should hear is a note: a
+    # row that says why, with nothing to copy.
+    for terms, why in [
+            (["1", "hp", "watt"], "'hp' is mechanical horsepower (745.69987 W), which Zorvik does "
+                                  "not have; the closest unit it has is 'horsepower (metric)'"),
+            (["1,000", "inch", "mm"], "'1,000' may be one number with its digits grouped by ',' "
+                                      "or a decimal with ',' for its mark; write it without "
+                                      "grouping, and with '.' for the decimal mark")]:
+        ids = bus.call(GNOME, "GetInitialResultSet", "(as)", (terms,), "(as)")[0]
+        metas = bus.call(GNOME, "GetResultMetas", "(as)", (ids,), "(aa{sv})")[0]
+        want = [{"id": ids[0] if ids else "", "name": why,
+                 "description": "Zorvik cannot convert this", "gicon": "zorvik"}]
+        if len(ids) != 1 or metas != want:
+            fail("%s: %s %s, expected the note %s" % (terms, ids, metas, want))
+        print("GNOME %s -> %s" % (" ".join(terms), why))
     # The shell asks for a subsearch as the user types on: the answer is to
     # the new terms, whatever the previous results were.
     previous = bus.call(GNOME, "GetInitialResultSet", "(as)", (["2.5", "inch", "m"],), "(as)")[0]
