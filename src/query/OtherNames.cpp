@@ -220,10 +220,6 @@ TOtherNames::TOtherNames(const TNameTable& catalogue) {
 
 void TOtherNames::AddAtoms() {
     atoms_.reserve(kAtomCount);
-    const auto keep = [this](std::string text) -> std::string_view {
-        texts_.push_back(std::make_unique<std::string>(std::move(text)));
-        return *texts_.back();
-    };
     for (std::size_t a = 0; a < kAtomCount; ++a) {
         const auto atom = static_cast<std::uint16_t>(a);
         TAtom entry;
@@ -235,11 +231,14 @@ void TOtherNames::AddAtoms() {
             entry.Listed.emplace_back(spelling);
             std::vector<std::string> forms{std::string(spelling)};
             if (plural) forms.push_back(Plural(forms.front()));
-            for (std::string& form : forms) {
-                auto& map = exact ? byExact_ : byLower_;
-                const std::string_view key = keep(exact ? std::move(form) : Lower(form));
-                if (!map.emplace(key, atom).second)
-                    faults_.push_back("atom spelling '" + std::string(key) + "' given twice");
+            for (const std::string& form : forms) {
+                // An atom as a unit reference of a table made for names.
+                TNameTable& table = exact ? byExact_ : byLower_;
+                const std::string key = exact ? form : Lower(form);
+                if (table.Find(key))
+                    faults_.push_back("atom spelling '" + key + "' given twice");
+                else
+                    table.Add(key, {atom, 0});
             }
         }
         entry.Name = entry.Listed.front();
@@ -299,8 +298,8 @@ void TOtherNames::AddDefinitions(const TNameTable& catalogue) {
 
 std::optional<std::uint16_t> TOtherNames::AtomOf(std::string_view kept,
                                                  std::string_view lower) const {
-    if (const auto found = byExact_.find(kept); found != byExact_.end()) return found->second;
-    if (const auto found = byLower_.find(lower); found != byLower_.end()) return found->second;
+    if (const std::vector<TUnitRef>* found = byExact_.Find(kept)) return found->front().Unit;
+    if (const std::vector<TUnitRef>* found = byLower_.Find(lower)) return found->front().Unit;
     return std::nullopt;
 }
 

@@ -16,7 +16,6 @@
 #include "NameTable.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -98,10 +97,9 @@ private:
     std::optional<std::uint16_t> AtomOf(std::string_view kept, std::string_view lower) const;
 
     std::vector<TAtom> atoms_;
-    std::unordered_map<std::string_view, std::uint16_t> byLower_;       // any case
-    std::unordered_map<std::string_view, std::uint16_t> byExact_;       // case counts: "Cal", "Nm"
-    std::vector<std::unique_ptr<std::string>> texts_;                   // the maps' keys
-    TNameTable readings_;                                               // reading bytes -> units
+    TNameTable byLower_;  // spelling -> {atom, 0}, any case
+    TNameTable byExact_;  // the same where case counts: "Cal", "Nm"
+    TNameTable readings_; // reading bytes -> units
     std::unordered_map<std::uint32_t, std::vector<std::string>> names_; // unit -> --names
     std::vector<TSpelling> spellings_;
     std::vector<std::string> faults_;

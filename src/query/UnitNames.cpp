@@ -7,6 +7,7 @@
 #include "ShownText.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <tuple>
 
@@ -115,18 +116,48 @@ TUnitNames::TUnitNames() {
         if (std::find(classes_.begin(), classes_.end(), c) == classes_.end()) classes_.push_back(c);
 }
 
+bool TUnitNames::Fold(std::string_view name) const {
+    if (!FoldInto(name, kept_, longest_, false)) return false;
+    scratch_.assign(kept_);
+    for (char& c : scratch_)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return true;
+}
+
+std::size_t TUnitNames::CacheSlot(std::string_view name) {
+    std::uint64_t head = 0, tail = 0;
+    std::memcpy(&head, name.data(), std::min<std::size_t>(8, name.size()));
+    if (name.size() > 8) std::memcpy(&tail, name.data() + name.size() - 8, 8);
+    const std::uint64_t hash =
+        (head ^ (tail * 0x9E3779B97F4A7C15u) ^ name.size()) * 0xFF51AFD7ED558CCDu;
+    return static_cast<std::size_t>(hash >> 54) % kCacheSlots;
+}
+
 const std::vector<TUnitRef>* TUnitNames::Find(std::string_view name) const {
     // Most names come as the window lists them: found as they are, with no
     // copy. The others are folded, then read as other names.
     if (name.size() <= longestListed_)
         if (const std::vector<TUnitRef>* found = table_.Find(name)) return found;
-    if (!FoldInto(name, kept_, longest_, false)) return nullptr;
-    scratch_.assign(kept_);
-    for (char& c : scratch_)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (scratch_ != name)
-        if (const std::vector<TUnitRef>* found = table_.Find(scratch_)) return found;
-    return Others().Find(kept_, scratch_);
+    // A batch or a typed query asks for the same few texts again and again
+    // (each split of "2.5 light year to meter" tries "light" first): their
+    // answers, units or none, are kept.
+    TCachedName* cached = nullptr;
+    if (name.size() <= TCachedName::kLongest) {
+        cached = &cache_[CacheSlot(name)];
+        if (cached->Size == name.size() && std::memcmp(cached->Text, name.data(), name.size()) == 0)
+            return cached->Found;
+    }
+    const std::vector<TUnitRef>* found = nullptr;
+    if (Fold(name)) {
+        if (scratch_ != name) found = table_.Find(scratch_);
+        if (!found) found = Others().Find(kept_, scratch_);
+    }
+    if (cached) {
+        cached->Size = static_cast<std::uint8_t>(name.size());
+        std::memcpy(cached->Text, name.data(), name.size());
+        cached->Found = found;
+    }
+    return found;
 }
 
 const TOtherNames& TUnitNames::Others() const {
@@ -144,7 +175,7 @@ const TOtherNames& TUnitNames::Others() const {
 }
 
 std::string TUnitNames::Explain(std::string_view name) const {
-    if (Find(name)) return {};
+    if (Find(name) || !Fold(name)) return {};
     return Others().Explain(kept_, scratch_);
 }
 

@@ -78,6 +78,19 @@ private:
     };
     std::vector<TName> names_; // catalogue order
     const TOtherNames& Others() const;
+    // `name` folded into kept_ (case as typed) and scratch_ (lower case);
+    // false for a name longer than every name read.
+    bool Fold(std::string_view name) const;
+    // The answers of recent lookups that needed folding or the other names.
+    struct TCachedName {
+        static constexpr std::size_t kLongest = 48;
+        std::uint8_t Size = 0xFF; // empty
+        char Text[kLongest];
+        const std::vector<TUnitRef>* Found;
+    };
+    static constexpr std::size_t kCacheSlots = 1024;
+    static std::size_t CacheSlot(std::string_view name);
+    mutable std::vector<TCachedName> cache_ = std::vector<TCachedName>(kCacheSlots);
     mutable std::vector<TName> spellings_;      // other names, for Closest
     mutable std::optional<TOtherNames> others_; // built over table_ when first needed
     std::size_t longest_ = 0, longestListed_ = 0;
