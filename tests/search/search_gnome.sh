@@ -53,7 +53,7 @@ shown="(() => { const p = $providers.find(p => p.id === '$provider_id');
 answer_shown() {
     local texts
     texts=$(gnome eval "$shown") || return 1
-    grep -qF "\"$title\"" <<<"$texts" && grep -qF "\"$exponent\"" <<<"$texts"
+    grep -qF "\"$title\"" <<<"$texts" && grep -qF "\"$description\"" <<<"$texts"
 }
 until_ok 60 answer_shown || fail "no answer '$title' in the shell's results: $(gnome eval "$shown")"
 echo "shown: $(gnome eval "$shown")"

@@ -7,7 +7,7 @@
 # that the bus and the desktop find them. Sets self, here (the shared desktop
 # helpers), provider, convert, artifacts, work, tree; defines what
 # desktop_session.sh does, the conversion the tests type (query, title,
-# exponent, window_options) and started_as_wanted.
+# description, window_options) and started_as_wanted.
 set -uo pipefail
 
 self=$(cd "$(dirname "$0")" && pwd)
@@ -38,7 +38,9 @@ source "$here/desktop_session.sh"
 {
     query="2.5 inch milimeter"
     title="2.5 inch = $(LC_ALL=C.UTF-8 "$convert" 2.5 inch milimeter) milimeter"
-    exponent="2.5 inch = $(LC_ALL=C.UTF-8 "$convert" -e 2.5 inch milimeter) milimeter"
+    # the row's second line (class, factor, exponent form) as the shell's
+    # JSON writes it, its middle dots escaped
+    description="Length \\u00b7 factor $(LC_ALL=C.UTF-8 "$convert" --factor inch milimeter) \\u00b7 $(LC_ALL=C.UTF-8 "$convert" -e 2.5 inch milimeter)"
 }
 window_options=$'--class=Length\n--from=inch\n--to=milimeter\n--value=2.5'
 # The options `zorvik` was last started with, one a line.
