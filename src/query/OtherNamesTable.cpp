@@ -174,6 +174,13 @@ const TAtomRow kAtoms[] = {
     {"lm|lumen+", nullptr, nullptr, nullptr},
     {"fc|footcandle+|foot candle+", nullptr, nullptr, nullptr},
     {"=fL|ftl|footlambert+|foot lambert+", nullptr, nullptr, nullptr},
+    // Temperatures, which people ask launchers for first
+    {"\u00B0c|\u2103|degc|deg c|celsius|degree celsius|degrees celsius", nullptr,
+     "the degree Celsius, a temperature: Zorvik converts no temperatures", nullptr},
+    {"\u00B0f|\u2109|degf|deg f|fahrenheit|degree fahrenheit|degrees fahrenheit", nullptr,
+     "the degree Fahrenheit, a temperature: Zorvik converts no temperatures", nullptr},
+    {"=K|kelvin+", nullptr, "the kelvin, a temperature: Zorvik converts no temperatures",
+     nullptr},
     // Velocity and flow
     {"kn|kt|kts|knot+", nullptr, nullptr, nullptr},
     {"mph", "mi/h", nullptr, nullptr},

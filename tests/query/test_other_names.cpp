@@ -414,6 +414,8 @@ TEST_F(OtherNames, AUnitTheCatalogueLacksIsNamedNeverReplaced) {
                    "does not have; the closest unit it has is 'British thermal unit "
                    "(thermochemical)'"},
         {"kg/s", "'kg/s' is not a unit Zorvik has (--list CLASS shows a class's units)"},
+        {"°F", "'°F' is the degree Fahrenheit, a temperature: Zorvik converts no temperatures "
+               "(--list CLASS shows a class's units)"},
         {"lbf", "'lbf' is the pound-force (4.4482216152605 N), which Zorvik has only in products "
                 "and quotients such as 'lbf ft' or 'psi'; the closest unit it has is 'kilopound "
                 "force'"},
