@@ -59,6 +59,8 @@ source "$here/desktop_session.sh"
 #   window_state    "shown", "minimized" (to the taskbar) or "absent"
 #   minimize        the desktop's own minimize of the main window
 #   maps_begin, maps_since   how many times the main window was shown since
+#   tray_stop, tray_restart  the desktop's tray going (as in a crash) and
+#                   coming back, ready again
 # shellcheck source=desktop_gnome.sh disable=SC1091
 case "$desktop" in
 gnome-x11 | gnome-wayland) source "$here/desktop_gnome.sh" ;;
@@ -134,4 +136,27 @@ check_round before
 step "$desktop: the program starts after the tray"
 start_program after
 check_round after
+
+# The tray going while the window is hidden to it, and coming back: the
+# window is never unreachable, and the returning tray gets the icon again.
+step "$desktop: the tray goes while the window is hidden to it"
+start_program transition
+until_ok 30 items_of_ours_are 1 || fail "no icon of ours registered with the watcher"
+minimize
+until_ok 15 window_is absent || fail "the window did not go to the tray (it is $(window_state))"
+tray_stop || fail "the tray did not stop"
+until_ok 30 window_is shown || fail "the window was left hidden with no tray (it is $(window_state))"
+shot transition-1-tray-gone
+
+step "$desktop: the tray comes back: the icon comes back, and minimize hides to it again"
+tray_restart || fail "the tray did not come back"
+until_ok 30 items_of_ours_are 1 || fail "no icon of ours registered with the new tray"
+until_ok 30 icon_drawn transition-2-icon-again || fail "the icon is not drawn"
+why=$(one_icon) || fail "not exactly one icon of ours: $why"
+minimize
+until_ok 15 window_is absent || fail "the window did not go to the tray (it is $(window_state))"
+sni menu "$app" Restore || fail "no Restore in the icon's menu"
+until_ok 15 window_is shown || fail "Restore did not bring the window back"
+sni menu "$app" Quit || fail "no Quit in the icon's menu"
+until_ok 20 stopped "$app" || fail "the program did not end after Quit"
 echo "PASS"
