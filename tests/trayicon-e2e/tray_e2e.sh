@@ -4,8 +4,8 @@
 # and checked from outside with xwininfo, xprop, xev and screenshots: the icon
 # sits inside the host, viewable, on the panel's own colour; the minimize /
 # popup / restore / quit round through the tray icon; the tray host going away
-# and coming back; minimizing with no tray host; and Quit never maps the main
-# window again.
+# and coming back (with trayer, another panel, tint2, taking its place);
+# minimizing with no tray host; and Quit never maps the main window again.
 # Usage: tray_e2e.sh <host> <zorvik executable> <folder for screenshots> <x_ping executable>
 # where host is trayer, tint2, tint2-autohide (a panel that hides itself by
 # unmapping its windows until the pointer reaches the screen's top edge),
@@ -317,6 +317,21 @@ until_ok 20 active "$win" || fail "the window that came back was not activated"
 
 step "the tray host restarts: the icon docks again"
 start_tray_and_dock "3-redocked"
+
+if [ "$host" = trayer ]; then
+    step "another panel (tint2) takes the place of trayer while the window is hidden"
+    xdotool windowminimize "$win"
+    until_ok 20 unmanaged "$win" || fail "window not hidden"
+    stop_tray
+    until_ok 20 visible "$main_title" || fail "window left with no way back"
+    host=tint2 host_program=tint2
+    configure_host
+    start_tray_and_dock "3b-replaced"
+    xdotool windowminimize "$win"
+    until_ok 20 unmanaged "$win" || fail "window not hidden to the new panel's icon"
+    menu_pick first ""
+    until_ok 20 visible "$main_title" || fail "Restore did not bring the window back"
+fi
 
 step "Quit from the popup ends the program with code 0, never showing the window"
 xdotool windowminimize "$win"
