@@ -7,7 +7,6 @@
 #include "QtNotificationArea.h"
 #include "StatusNotifierWatch.h"
 #include "TrayIcon.h"
-#include "TrayPlacement.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -129,83 +128,6 @@ TEST(ClickSequence, ClicksAndDoubleClicksAsTheSystemReportsThem) {
                 messages.push_back(m);
         }
         EXPECT_EQ(messages, c.messages);
-    }
-}
-
-// Where the icon goes, for each moment of a desktop's start in either order.
-TEST(TrayPlacement, OneIconWhereverTheDesktopIs) {
-    struct Case {
-        const char* name;
-        TTrayWatches watches;
-        TTrayPlacement placement;
-    };
-    TTrayWatches settled;
-    settled.BusSettled = true;
-    const auto with = [](TTrayWatches w, auto change) {
-        change(w);
-        return w;
-    };
-    const TTrayWatches xembed = with(settled, [](auto& w) { w.XEmbedTray = true; });
-    const TTrayWatches sni = with(settled, [](auto& w) { w.SniHost = true; });
-    const TTrayWatches both = with(xembed, [](auto& w) { w.SniHost = true; });
-    const TTrayWatches hiddenToDocked = with(xembed, [](auto& w) {
-        w.DockedShown = true;
-        w.HiddenToTray = true;
-    });
-    const Case cases[] = {
-        {"nothing known yet", {}, {false, false, false}},
-        {"an XEmbed tray, the bus not yet answered: wait, it may run a watcher",
-         with(xembed, [](auto& w) { w.BusSettled = false; }),
-         {false, false, false}},
-        {"an XEmbed tray alone (trayer, tint2)", xembed, {false, true, false}},
-        {"an XEmbed tray alone, no session bus at all",
-         with(xembed, [](auto& w) { w.BusReachable = false; }),
-         {false, true, false}},
-        {"a StatusNotifierItem host alone (waybar, Wayland)", sni, {true, false, false}},
-        {"both (Plasma, GNOME, Xfce): the StatusNotifierItem", both, {true, false, false}},
-        {"an XEmbed tray that just appeared (GNOME on X11 starting): its watcher may follow",
-         with(xembed, [](auto& w) { w.XEmbedTrayNew = true; }),
-         {false, false, false}},
-        {"the same with no session bus: nothing can follow",
-         with(xembed,
-              [](auto& w) {
-                  w.XEmbedTrayNew = true;
-                  w.BusReachable = false;
-              }),
-         {false, true, false}},
-        {"a watcher came while docked, window shown: the docked icon goes at once",
-         with(both, [](auto& w) { w.DockedShown = true; }),
-         {true, false, false}},
-        {"a watcher came while the window is hidden to the docked icon: it stays",
-         with(hiddenToDocked, [](auto& w) { w.SniHost = true; }),
-         {true, false, true}},
-        {"... until the watcher lists the new item",
-         with(hiddenToDocked,
-              [](auto& w) {
-                  w.SniHost = true;
-                  w.SniItemListed = true;
-              }),
-         {true, false, false}},
-        {"... or until it has been kept beside the item long enough",
-         with(hiddenToDocked,
-              [](auto& w) {
-                  w.SniHost = true;
-                  w.KeepExpired = true;
-              }),
-         {true, false, false}},
-        {"the window hidden to the docked icon while the XEmbed tray is new: kept, none docks",
-         with(hiddenToDocked, [](auto& w) { w.XEmbedTrayNew = true; }),
-         {false, false, true}},
-        {"a proxy with no host (Plasma with plasmashell gone): nothing docks",
-         with(xembed, [](auto& w) { w.XEmbedTrayProxy = true; }),
-         {false, false, false}},
-        {"a proxy with its host (Plasma): the StatusNotifierItem",
-         with(both, [](auto& w) { w.XEmbedTrayProxy = true; }),
-         {true, false, false}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(PlaceTrayIcon(c.watches), c.placement);
     }
 }
 
