@@ -7,7 +7,8 @@
 # before the desktop's tray (as at a login), then after it. Each time: one
 # icon of ours is shown and drawn (screenshots kept), minimize hides the
 # window to it, the icon's menu Restore brings the window back, and Quit ends
-# the program with code 0 without showing the window.
+# the program with code 0 without showing the window. The second time, the
+# tray also goes while the window is hidden to it and comes back.
 # Usage: desktop_e2e.sh <gnome-x11|gnome-wayland|plasma|xfce> <zorvik executable>
 #        <folder for screenshots>
 # Each desktop's part (desktop_<name>.sh) starts its display and its tray and
@@ -59,6 +60,8 @@ source "$here/desktop_session.sh"
 #   window_state    "shown", "minimized" (to the taskbar) or "absent"
 #   minimize        the desktop's own minimize of the main window
 #   maps_begin, maps_since   how many times the main window was shown since
+#   tray_stop, tray_restart  the desktop's tray going (as in a crash) and
+#                   coming back, ready again
 # shellcheck source=desktop_gnome.sh disable=SC1091
 case "$desktop" in
 gnome-x11 | gnome-wayland) source "$here/desktop_gnome.sh" ;;
@@ -107,6 +110,8 @@ check_round() {
     shot "$order-3-restored"
     why=$(one_icon) || fail "not exactly one icon of ours after Restore: $why"
 
+    [ "$order" = after ] && tray_goes_and_returns
+
     step "$order: Quit from the icon's menu ends the program with code 0, the window unseen"
     minimize
     until_ok 15 window_is absent || fail "the window did not go to the tray before Quit"
@@ -118,6 +123,29 @@ check_round() {
     [ "$code" -eq 0 ] || fail "exit code $code"
     [ "$(maps_since)" = 0 ] || fail "the main window showed during Quit"
     until_ok 10 items_of_ours_are 0 || fail "an icon of ours is left behind"
+}
+
+# The tray going while the window is hidden to it, as in a crash or a
+# restart, and coming back: the window is never unreachable, and the
+# returning tray gets the icon again.
+tray_goes_and_returns() {
+    local why
+    step "the tray goes while the window is hidden to it: the window comes back"
+    minimize
+    until_ok 15 window_is absent || fail "the window did not go to the tray (it is $(window_state))"
+    tray_stop || fail "the tray did not stop"
+    until_ok 30 window_is shown || fail "the window was left hidden with no tray (it is $(window_state))"
+    shot transition-1-tray-gone
+
+    step "the tray comes back: the icon comes back, and minimize hides to it again"
+    tray_restart || fail "the tray did not come back"
+    until_ok 30 items_of_ours_are 1 || fail "no icon of ours registered with the new tray"
+    until_ok 30 icon_drawn transition-2-icon-again || fail "the icon is not drawn"
+    why=$(one_icon) || fail "not exactly one icon of ours: $why"
+    minimize
+    until_ok 15 window_is absent || fail "the window did not go to the tray (it is $(window_state))"
+    sni menu "$app" Restore || fail "no Restore in the icon's menu"
+    until_ok 15 window_is shown || fail "Restore did not bring the window back"
 }
 
 step "$desktop: start the display"
@@ -134,4 +162,5 @@ check_round before
 step "$desktop: the program starts after the tray"
 start_program after
 check_round after
+
 echo "PASS"

@@ -44,6 +44,16 @@ overview_closed() {
 enable_appindicator() {
     gsettings set org.gnome.shell enabled-extensions "['$unsafe', '$appindicator']"
 }
+# The AppIndicator extension switched off and on again (as the user does in
+# Extensions): its watcher and host go, and come back.
+tray_stop() {
+    gsettings set org.gnome.shell enabled-extensions "['$unsafe']" || return 1
+    until_ok 20 eval '! sni host'
+}
+tray_restart() {
+    enable_appindicator || return 1
+    until_ok 30 sni host
+}
 
 if [ "$desktop" = gnome-x11 ]; then
     # The program shows on the bare X display; the shell, window manager and

@@ -11,9 +11,9 @@ display_start() {
     unset WAYLAND_DISPLAY
     start_openbox "$work/wm-ready" "$artifacts/openbox.log"
 }
-watcher_owned() {
+name_owned() {
     dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-        org.freedesktop.DBus.NameHasOwner string:org.kde.StatusNotifierWatcher | grep -q true
+        org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q true
 }
 # One panel at the top holding the tray alone: nothing else there draws our
 # logo (a task manager would, for the main window).
@@ -26,14 +26,26 @@ tray_panel_only() {
             p.height = 30;
             p.addWidget("org.kde.plasma.systemtray");'
 }
-tray_start() {
-    background kded.log kded5
-    until_ok 30 watcher_owned || return 1
-    background xembedsniproxy.log xembedsniproxy
+start_plasmashell() {
     background plasmashell.log plasmashell --no-respawn
+    plasmashell_pid=$!
     until_ok 60 tray_panel_only || return 1
     until_ok 30 sni host
 }
+tray_start() {
+    background kded.log kded5
+    until_ok 30 name_owned org.kde.StatusNotifierWatcher || return 1
+    background xembedsniproxy.log xembedsniproxy
+    start_plasmashell
+}
+# plasmashell gone (a crash, a restart), kded5's watcher and xembedsniproxy
+# staying: the proxy is then the only XEmbed tray, and shows nothing. (The
+# watcher still says a host is registered: kded5 registers itself as one.)
+tray_stop() {
+    kill "$plasmashell_pid" && wait "$plasmashell_pid" 2>/dev/null
+    until_ok 20 eval '! name_owned org.kde.plasmashell'
+}
+tray_restart() { start_plasmashell; }
 shot() { x_shot "$1"; }
 # Our logo's red and blue arrows, drawn in the panel's strip at the top.
 icon_drawn() {

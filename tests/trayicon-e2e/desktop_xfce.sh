@@ -15,8 +15,15 @@ display_start() {
 tray_start() {
     xfce_panel_config
     background panel.log xfce4-panel
+    panel_pid=$!
     until_ok 30 sni host
 }
+# The panel restarting: its tray, and with it the watcher, go and come back.
+tray_stop() {
+    kill "$panel_pid" && wait "$panel_pid" 2>/dev/null
+    until_ok 20 eval '! sni host'
+}
+tray_restart() { tray_start; }
 # An icon of the tray's size drawn on the panel: the bounding box of what
 # differs from the panel's colour in its strip.
 icon_drawn() { x_shot "$1" && panel_icon_box "$artifacts/$1.png" "$panel_colour" "$panel_height"; }

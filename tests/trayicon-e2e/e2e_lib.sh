@@ -87,18 +87,27 @@ x_minimize() {
     done
 }
 # x_maps_begin <log>, x_maps_since <log>: the main window's maps from now on,
-# read from its own structure events.
+# read from its own structure events. Both are anchored on something seen
+# first: x_maps_begin returns once the watcher has seen a property the test
+# sets on the window (so it listens), x_maps_since counts once it has seen the
+# window destroyed (so every map before the end is in the log).
 x_maps_begin() {
     local w
     : >"$1"
     for w in $(xdotool search --name '^Conversion$' 2>/dev/null); do
-        stdbuf -oL xev -id "$w" -event structure >>"$1" 2>&1 &
+        stdbuf -oL xev -id "$w" -event structure -event property >>"$1" 2>&1 &
         pids+=($!)
+        until_ok 20 x_marked "$w" "$1" || return 1
     done
-    sleep 0.3 # xev selects the events once it has connected
 }
-x_maps_since() { grep -c MapNotify "$1"; }
-
+x_marked() { # <window> <log>: sets the test's mark and looks for it
+    xprop -id "$1" -f _ZORVIK_TEST_MARK 8s -set _ZORVIK_TEST_MARK listening
+    grep -q 'atom 0x[0-9a-f]* (_ZORVIK_TEST_MARK)' "$2"
+}
+x_maps_since() {
+    until_ok 20 grep -q DestroyNotify "$1" || { echo "no end seen"; return; }
+    grep -c MapNotify "$1"
+}
 # openbox runs its startup command once it manages windows; waiting for that,
 # rather than for its root property, keeps the program's first window from
 # mapping before the window manager is ready for it on a slow machine.

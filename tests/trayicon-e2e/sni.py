@@ -8,6 +8,8 @@ as a host would; and reads sway's window tree.
                               items for PID 0)
   sni.py menu PID LABEL       clicks the entry LABEL of the item's D-Bus menu
   sni.py activate PID         calls the item's Activate, as a left click does
+  sni.py layout PID           asks the item's D-Bus menu for its layout (an
+                              answer from the program's own thread)
   sni.py window TITLE < tree  prints "shown", "hidden" or "absent" for a window
                               in `swaymsg -t get_tree` output
   sni.py point TITLE DX DY < tree
@@ -101,6 +103,17 @@ def menu_click(pid, label):
     return 1
 
 
+def layout(pid):
+    from gi.repository import GLib
+    conn, name, path = item(pid)
+    if not name:
+        return 1
+    menu = prop(conn, name, path, "org.kde.StatusNotifierItem", "Menu")
+    call(conn, name, menu, "com.canonical.dbusmenu", "GetLayout",
+         GLib.Variant("(iias)", (0, -1, [])), "(u(ia{sv}av))")
+    return 0
+
+
 def activate(pid):
     from gi.repository import GLib
     conn, name, path = item(pid)
@@ -170,6 +183,8 @@ def main(argv):
         return menu_click(int(argv[2]), argv[3])
     if command == "activate":
         return activate(int(argv[2]))
+    if command == "layout":
+        return layout(int(argv[2]))
     if command == "window":
         return window(argv[2])
     if command == "point":

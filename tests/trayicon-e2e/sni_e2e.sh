@@ -161,7 +161,7 @@ icon_in_bar() {
 }
 
 # Every window event of the session, to tell whether the main window came back.
-swaymsg -t subscribe -m '["window"]' >"$artifacts/window-events.log" 2>&1 &
+swaymsg -t subscribe -m '["window", "workspace"]' >"$artifacts/window-events.log" 2>&1 &
 pids+=($!)
 
 program_env=()
@@ -183,12 +183,16 @@ env "${program_env[@]}" QT_QPA_PLATFORM=wayland "$program" >"$artifacts/program.
 app=$!
 pids+=("$app")
 until_ok 20 window_is shown || fail "main window never showed"
-sleep 1
-sni item "$app" 2>/dev/null && fail "an icon is registered with no host running"
+
+step "no host: minimizing leaves the window where the user can reach it"
+minimize
 
 step "the About box shows centred on the screen, where the compositor puts it"
 # The menu's popup is not in sway's tree, so there is no telling when it is
 # open: a click that came too soon is tried again, a little later each time.
+# The About box showing is also the marker the minimize's check is anchored
+# on: the program takes the pointer's clicks in order, so once it has opened
+# the box, it has handled the minimize before it.
 about_shown() { swaymsg -t get_tree | /usr/bin/python3 "$work/sni.py" window About | grep -q shown; }
 for try in 1 2 3; do
     click Conversion 198 38 # Help
@@ -197,6 +201,7 @@ for try in 1 2 3; do
     until_ok 10 about_shown && break
 done
 about_shown || fail "the About box did not show"
+window_is shown || fail "the window went with no icon to come back from"
 swaymsg -t get_tree | sni centred About || fail "the About box is not centred"
 shot 0-about
 swaymsg '[title="^About$"] kill' >/dev/null
@@ -204,18 +209,16 @@ until_ok 20 bash -c "swaymsg -t get_tree | /usr/bin/python3 '$work/sni.py' windo
     fail "the About box did not close"
 running "$app" || fail "closing the About box ended the program"
 
-step "no host: minimizing leaves the window where the user can reach it"
-minimize
-sleep 1
-window_is shown || fail "the window went with no icon to come back from"
-
-step "a host appears: the icon appears in the bar"
+step "a host appears: the icon appears in the bar, one item of ours"
 start_bar
 icon_in_bar 1-icon
+[ "$(sni count "$app")" = 1 ] || fail "not exactly one item of ours: $(sni count "$app")"
 
 step "a left click (Activate) does nothing the user sees; the window stays"
 sni activate "$app" || fail "Activate failed"
-sleep 0.5
+# Anchored: the program answers a call made after the Activate only once it
+# has handled the Activate (its item's calls are taken in order).
+sni layout "$app" || fail "the program did not answer after Activate"
 running "$app" || fail "the program ended on Activate"
 window_is shown || fail "the window changed on Activate"
 
@@ -250,10 +253,13 @@ until_ok 30 stopped "$app" || fail "the program did not end after Quit"
 wait "$app"
 code=$?
 [ "$code" -eq 0 ] || fail "exit code $code"
-sleep 0.3
-# The main window must not be mapped again while the program ends.
+# The main window must not be mapped again while the program ends. Anchored:
+# a workspace event of the test's own, asked for once the program has ended,
+# comes after every window event of the program's in the log.
+swaymsg workspace zorvik-mark >/dev/null && swaymsg workspace 1 >/dev/null
+until_ok 20 grep -q zorvik-mark "$artifacts/window-events.log" || fail "the mark was not seen"
 if tail -n +"$((events_before + 1))" "$artifacts/window-events.log" |
-    grep -q '"change": "new"'; then
+    sed '/zorvik-mark/q' | grep -q '"change": "new"'; then
     fail "a window showed during Quit"
 fi
 running "$bar_pid" || fail "waybar died"

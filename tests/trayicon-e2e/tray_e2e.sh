@@ -4,9 +4,9 @@
 # and checked from outside with xwininfo, xprop, xev and screenshots: the icon
 # sits inside the host, viewable, on the panel's own colour; the minimize /
 # popup / restore / quit round through the tray icon; the tray host going away
-# and coming back; minimizing with no tray host; and Quit never maps the main
-# window again.
-# Usage: tray_e2e.sh <host> <zorvik executable> <folder for screenshots>
+# and coming back (with trayer, another panel, tint2, taking its place);
+# minimizing with no tray host; and Quit never maps the main window again.
+# Usage: tray_e2e.sh <host> <zorvik executable> <folder for screenshots> <x_ping executable>
 # where host is trayer, tint2, tint2-autohide (a panel that hides itself by
 # unmapping its windows until the pointer reaches the screen's top edge),
 # lxpanel or xfce4-panel.
@@ -19,6 +19,7 @@ host=$1
 host_program=${host%-autohide}
 program=$2
 artifacts=$3
+x_ping=$4
 mkdir -p "$artifacts"
 main_title='^Conversion$'
 icon_title='^Press Mouse Right Button$' # the icon's window carries its tip
@@ -265,7 +266,9 @@ until_ok 20 active "$win" || fail "the main window was not activated"
 step "no tray host: minimizing leaves the window on the taskbar"
 xdotool windowminimize "$win"
 until_ok 20 hidden "$main_title" || fail "window did not minimize"
-sleep 0.5
+# Anchored: once the program answers a ping sent after the minimize, it has
+# handled the minimize, and a hide to the tray would have been asked already.
+"$x_ping" "$win" || fail "the program did not answer a ping"
 managed "$win" || fail "window lost its taskbar entry with no tray to come back from"
 xprop -id "$win" WM_STATE | grep -q Iconic || fail "window is not iconic"
 xdotool windowactivate "$win"
@@ -293,7 +296,8 @@ if [ "$host" = tint2-autohide ]; then
     until_ok 20 eval '! icon_shown' || fail "the panel did not hide"
     xdotool windowminimize "$win"
     until_ok 20 unmanaged "$win" || fail "window not hidden to the hidden panel's icon"
-    sleep 1
+    # Anchored: the program has handled every event up to a ping sent now.
+    "$x_ping" "$win" || fail "the program did not answer a ping"
     unmanaged "$win" || fail "the window came back while the panel was hidden"
     shot "2b-panel-hidden"
     reveal_panel
@@ -314,21 +318,35 @@ until_ok 20 active "$win" || fail "the window that came back was not activated"
 step "the tray host restarts: the icon docks again"
 start_tray_and_dock "3-redocked"
 
+if [ "$host" = trayer ]; then
+    step "another panel (tint2) takes the place of trayer while the window is hidden"
+    xdotool windowminimize "$win"
+    until_ok 20 unmanaged "$win" || fail "window not hidden"
+    stop_tray
+    until_ok 20 visible "$main_title" || fail "window left with no way back"
+    host=tint2 host_program=tint2
+    configure_host
+    start_tray_and_dock "3b-replaced"
+    xdotool windowminimize "$win"
+    until_ok 20 unmanaged "$win" || fail "window not hidden to the new panel's icon"
+    menu_pick first ""
+    until_ok 20 visible "$main_title" || fail "Restore did not bring the window back"
+fi
+
 step "Quit from the popup ends the program with code 0, never showing the window"
 xdotool windowminimize "$win"
 until_ok 20 unmanaged "$win" || fail "window not hidden before Quit"
-# The main window's own structure events, from now until the program ends.
-stdbuf -oL xev -id "$win" -event structure >"$artifacts/quit-events.log" 2>&1 &
-xev_pid=$!
-pids+=("$xev_pid")
-sleep 0.5
+# The main window's own structure events, from now until the program ends
+# (x_maps_begin waits until the watcher sees a mark of the test's own).
+x_maps_begin "$artifacts/quit-events.log"
 menu_pick last ""
 until_ok 30 stopped "$app" || fail "program did not end after Quit"
 wait "$app"
 code=$?
 [ "$code" -eq 0 ] || fail "exit code $code"
 running "$tray_pid" || fail "tray host died"
-! grep -q MapNotify "$artifacts/quit-events.log" || fail "the main window was mapped during Quit"
+# x_maps_since counts once the window's destruction has been seen.
+[ "$(x_maps_since "$artifacts/quit-events.log")" = 0 ] || fail "the main window was mapped during Quit"
 icon_window | grep -q . && fail "icon left behind"
 shot "4-after-quit"
 echo "PASS"

@@ -69,6 +69,9 @@ public:
     QStringList Items;
     Answer How = Answer::Properties;
 
+    // Owns another name on the watcher's connection (kded5's, for one).
+    void AlsoOwn(const QString& Name) { bus_.registerService(Name); }
+
     // Tells listeners that the list changed, as a watcher does.
     void Announce() {
         bus_.send(QDBusMessage::createSignal("/StatusNotifierWatcher",
@@ -255,6 +258,42 @@ TEST(StatusNotifierWatch, KeepsWhatItKnewOnLateOrFailedAnswers) {
     ASSERT_TRUE(watch.Read());
     EXPECT_TRUE(watch.ItemShown());
     watcher.reset(); // the watcher's name loses its owner
+    EXPECT_TRUE(WaitFor([&] { return !watch.HostReady() && !watch.ItemShown(); }));
+}
+
+// A slow desktop's watcher that lets the first questions time out, or fails
+// them, and then answers: the watch asks again by itself, with no signal
+// from the watcher, and finds the host and our item.
+TEST(StatusNotifierWatch, AsksAgainAfterALateOrFailedFirstAnswer) {
+    for (auto how : {FakeWatcher::Answer::Late, FakeWatcher::Answer::Error}) {
+        SCOPED_TRACE(how == FakeWatcher::Answer::Error ? "error" : "late");
+        FakeWatcher watcher;
+        watcher.AddOwnItem(Own(1));
+        watcher.How = how;
+        Watch watch;
+        watch.Start();
+        ASSERT_TRUE(WaitFor([&] { return watch.Answers > 0; }));
+        EXPECT_FALSE(watch.HostReady());
+        watcher.How = FakeWatcher::Answer::Properties;
+        EXPECT_TRUE(WaitFor([&] { return watch.HostReady() && watch.ItemShown(); }));
+    }
+}
+
+// Plasma: kded5's watcher registers itself as a host, so it says a host is
+// there with plasmashell gone. The panel's own name tells, as it comes and
+// goes, with no signal from the watcher.
+TEST(StatusNotifierWatch, OnPlasmaTheHostIsPlasmashell) {
+    FakeWatcher watcher;
+    watcher.AlsoOwn("org.kde.kded5");
+    watcher.AddOwnItem(Own(1));
+    Watch watch;
+    watch.Start();
+    ASSERT_TRUE(WaitFor([&] { return watch.Answers > 0; }));
+    EXPECT_FALSE(watch.HostReady()) << "kded5 alone is no panel";
+    {
+        ForeignOwner panel("org.kde.plasmashell");
+        EXPECT_TRUE(WaitFor([&] { return watch.HostReady() && watch.ItemShown(); }));
+    }
     EXPECT_TRUE(WaitFor([&] { return !watch.HostReady() && !watch.ItemShown(); }));
 }
 

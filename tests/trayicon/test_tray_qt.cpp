@@ -7,7 +7,6 @@
 #include "QtNotificationArea.h"
 #include "StatusNotifierWatch.h"
 #include "TrayIcon.h"
-#include "TrayPlacement.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -129,70 +128,6 @@ TEST(ClickSequence, ClicksAndDoubleClicksAsTheSystemReportsThem) {
                 messages.push_back(m);
         }
         EXPECT_EQ(messages, c.messages);
-    }
-}
-
-// Where the icon goes, for each moment of a desktop's start in either order.
-TEST(TrayPlacement, OneIconWhereverTheDesktopIs) {
-    struct Case {
-        const char* name;
-        TTrayWatches watches;
-        TTrayPlacement placement;
-    };
-    TTrayWatches settled;
-    settled.BusSettled = true;
-    const auto with = [](TTrayWatches w, auto change) {
-        change(w);
-        return w;
-    };
-    const TTrayWatches xembed = with(settled, [](auto& w) { w.XEmbedTray = true; });
-    const TTrayWatches sni = with(settled, [](auto& w) { w.SniHost = true; });
-    const TTrayWatches both = with(xembed, [](auto& w) { w.SniHost = true; });
-    const TTrayWatches hiddenToDocked = with(xembed, [](auto& w) {
-        w.DockedShown = true;
-        w.HiddenToTray = true;
-    });
-    const Case cases[] = {
-        {"nothing known yet", {}, {false, false}},
-        {"an XEmbed tray, the bus not yet answered: wait, it may run a watcher",
-         with(xembed, [](auto& w) { w.BusSettled = false; }),
-         {false, false}},
-        {"an XEmbed tray alone (trayer, tint2)", xembed, {false, true}},
-        {"an XEmbed tray alone, no session bus at all",
-         with(xembed, [](auto& w) { w.BusReachable = false; }),
-         {false, true}},
-        {"a StatusNotifierItem host alone (waybar, Wayland)", sni, {true, false}},
-        {"both (Plasma, GNOME, Xfce): the StatusNotifierItem", both, {true, false}},
-        {"an XEmbed tray that just appeared (GNOME on X11 starting): its watcher may follow",
-         with(xembed, [](auto& w) { w.XEmbedTrayNew = true; }),
-         {false, false}},
-        {"the same with no session bus: nothing can follow",
-         with(xembed,
-              [](auto& w) {
-                  w.XEmbedTrayNew = true;
-                  w.BusReachable = false;
-              }),
-         {false, true}},
-        {"a watcher came while docked, window shown: the docked icon goes at once",
-         with(both, [](auto& w) { w.DockedShown = true; }),
-         {true, false}},
-        {"a watcher came while the window is hidden to the docked icon: it stays",
-         with(hiddenToDocked, [](auto& w) { w.SniHost = true; }),
-         {true, true}},
-        {"... until the watcher lists the new item",
-         with(hiddenToDocked,
-              [](auto& w) {
-                  w.SniHost = true;
-                  w.SniItemListed = true;
-              }),
-         {true, false}},
-        {"the window hidden to the docked icon while the XEmbed tray is new",
-         with(hiddenToDocked, [](auto& w) { w.XEmbedTrayNew = true; }),
-         {false, true}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(PlaceTrayIcon(c.watches), c.placement);
     }
 }
 

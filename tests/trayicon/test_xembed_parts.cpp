@@ -30,6 +30,8 @@ TEST(XEmbedGeometry, WhatCountsAsShown) {
         {"the same on a screen grown to 1600", {true, true, {1030, 0, 22, 22}, {1600, 768}}, true},
         {"only 4 px on the screen", {true, true, {1020, 0, 22, 22}, screen}, false},
         {"above the screen", {true, true, {100, -30, 22, 22}, screen}, false},
+        // xembedsniproxy's container: mapped, sized, on screen, and never seen.
+        {"in a see-through container", {true, true, {100, 0, 22, 22}, screen, true}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

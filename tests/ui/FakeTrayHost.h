@@ -110,6 +110,10 @@ public:
     void DestroyIcon() {
         Do([&] { xcb_destroy_window(c_, icon_); });
     }
+    // Returns once the server has carried out every request sent so far.
+    void Sync() {
+        if (c_) std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    }
     // The slot the tray gives the icon.
     void ResizeIcon(std::uint16_t Width, std::uint16_t Height) {
         const std::uint32_t size[] = {Width, Height};

@@ -8,6 +8,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QWindowStateChangeEvent>
 
 namespace {
@@ -98,6 +100,34 @@ TEST_F(TrayX11, IconLostWhileHiddenBringsTheWindowBack) {
         EXPECT_TRUE(form->isVisible());
         form->setWindowState(Qt::WindowNoState);
     }
+}
+
+std::vector<std::string> xcbErrors;
+void RecordXcbErrors(QtMsgType, const QMessageLogContext&, const QString& Message) {
+    if (Message.contains("XCB error")) xcbErrors.push_back(Message.toStdString());
+}
+
+// The tray destroying our window just before we withdraw it: no check could
+// close that race, so the BadWindow it brings is ours to drop, not Qt's to log.
+TEST_F(TrayX11, RacesWithTheTrayLogNothing) {
+    xcbErrors.clear();
+    // Qt 6.4 reports X errors in a category of its own, quiet unless asked.
+    QLoggingCategory::setFilterRules("qt.qpa.xcb*=true");
+    const QtMessageHandler previous = qInstallMessageHandler(RecordXcbErrors);
+    Host().DestroyIcon();
+    Host().Sync();
+    form->TrayIcon1->RemoveTrayEntry(); // destroys a window that is gone
+    // Anchored: a round trip on the program's own connection returns after
+    // the error of the request before it, which Qt then takes in.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11->connection();
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    EXPECT_EQ(xcbErrors, std::vector<std::string>{});
+    EXPECT_TRUE(form->isVisible());
 }
 
 TEST_F(TrayX11, SecondHostTakingTheTrayGetsTheIcon) {

@@ -1,46 +1,26 @@
-// The Linux notification area: StatusNotifierItem icons through
-// QSystemTrayIcon, XEmbed tray docking, hidden windows, the taskbar window and
-// the application object's events.
+// The Linux notification area as the tray icon component sees it: its
+// requests handed to the tray driver, hidden windows and their messages, the
+// taskbar window, pointer and keys, the application object's events and the
+// end of a session.
 #include "QtNotificationArea.h"
 
-#include "StatusNotifierIcon.h"
-#include "StatusNotifierWatch.h"
-#include "TrayPlacement.h"
-#include "TrayWindowGuard.h"
-#include "XEmbedIcon.h"
-#include "XEmbedTray.h"
+#include "TrayDriver.h"
 
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMenu>
 
+#include <algorithm>
+
 namespace zorvik {
-
-struct TQtNotificationArea::TEntry {
-    TNotifyIconData Data{};
-    std::unique_ptr<TXEmbedIcon> Docked; // in an XEmbed tray
-    // A docked icon on its way out (its tray gave way to another, or the
-    // tray's visual changed): it stays until its replacement is shown.
-    std::unique_ptr<TXEmbedIcon> Leaving;
-    std::unique_ptr<TStatusNotifierIcon> System; // with a StatusNotifierItem host
-
-    QString Tip() const {
-        return (Data.uFlags & NIF_TIP) ? QString::fromUtf8(Data.szTip) : QString();
-    }
-};
-
-namespace {
-// Past this, a newly announced XEmbed tray is docked into although no
-// StatusNotifierWatcher came with it.
-constexpr int TrayGraceMs = 3000;
-} // namespace
 
 TQtNotificationArea::TQtNotificationArea(TTrayApplicationLink Link, QObject* Parent,
                                          TStatusNotifierWatch* Watch)
-    : QObject(Parent), FLink(std::move(Link)), FWatch(Watch) {
+    : QObject(Parent), FLink(std::move(Link)) {
     FApplicationIcon.SetImage(std::make_shared<TQtIconImage>(FLink.Icon()));
-    FGuard = new TTrayWindowGuard(
-        FLink.TaskbarWindow, [this] { return IconShown(); }, this);
+    FDriver = new TTrayDriver(FLink.TaskbarWindow, Watch, this);
+    connect(FDriver, &TTrayDriver::MouseMessage, this, &TQtNotificationArea::Deliver);
+    connect(FDriver, &TTrayDriver::IconShownChanged, this, &TQtNotificationArea::IconShownChanged);
     // The application may outlive this area, or be handed to a newer one:
     // what is bound there does nothing once this area is gone.
     const std::weak_ptr<bool> alive = FAlive;
@@ -50,40 +30,13 @@ TQtNotificationArea::TQtNotificationArea(TTrayApplicationLink Link, QObject* Par
     FLink.SetOnRestore([this, alive] {
         // Our own SW_RESTORE un-minimizes the window too: that is the
         // component restoring, not the user, and raises nothing more.
-        if (alive.lock() && !FGuard->Restoring()) FLink.Run([this] { FOnRestore(nullptr); });
+        if (alive.lock() && !FDriver->Restoring()) FLink.Run([this] { FOnRestore(nullptr); });
     });
-
-    // A StatusNotifierItem host is asked for over the session bus, without
-    // waiting for the answer; the icon goes where it belongs once it is in.
-    if (!FWatch) {
-        FWatch = new TStatusNotifierWatch(this);
-        FWatch->Start();
-    } else {
-        FWatch->setParent(this);
-    }
-    connect(FWatch, &TStatusNotifierWatch::Changed, this, [this] { PlaceAll(); });
-    FTrayGrace.setSingleShot(true);
-    FTrayGrace.setInterval(TrayGraceMs);
-    connect(&FTrayGrace, &QTimer::timeout, this, &TQtNotificationArea::PlaceAll);
-
-    // XEmbed exists only on X11; under Wayland (or any other platform) the
-    // StatusNotifierItem host is the only tray.
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) FTray = TXEmbedTray::Create(this);
-    if (FTray) {
-        connect(FTray, &TXEmbedTray::TrayAppeared, this, [this] {
-            // A desktop starting brings its StatusNotifierWatcher moments
-            // after its XEmbed tray (GNOME on X11): give it that while.
-            FTrayGrace.start();
-            PlaceAll();
-        });
-        connect(FTray, &TXEmbedTray::TrayLost, this, &TQtNotificationArea::OnTrayLost);
-        connect(FTray, &TXEmbedTray::VisualChanged, this, &TQtNotificationArea::PlaceAll);
-    }
 
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
             &TQtNotificationArea::SessionEnding);
     connect(qGuiApp, &QGuiApplication::aboutToQuit, this, [this] {
-        FGuard->SetEnding();
+        FDriver->Ending();
         if (FSessionEnding) SessionEnded();
     });
 }
@@ -107,8 +60,11 @@ void TQtNotificationArea::Broadcast(std::uint32_t Msg, std::uint32_t WParam) {
 }
 
 TQtNotificationArea::~TQtNotificationArea() {
-    FGuard->SetEnding();
-    FEntries.clear();
+    FDriver->Ending();
+}
+
+QString TQtNotificationArea::Tip(const TNotifyIconData& Data) {
+    return (Data.uFlags & NIF_TIP) ? QString::fromUtf8(Data.szTip) : QString();
 }
 
 bool TQtNotificationArea::ShellNotifyIcon(std::uint32_t Message, const TNotifyIconData& Data) {
@@ -117,170 +73,35 @@ bool TQtNotificationArea::ShellNotifyIcon(std::uint32_t Message, const TNotifyIc
     switch (Message) {
     case NIM_ADD: {
         if (it != FEntries.end()) return false;
-        auto& entry = *FEntries.emplace(key, std::make_unique<TEntry>()).first->second;
+        TEntry& entry = FEntries[key];
         entry.Data = Data;
-        Place(entry);
-        AnnounceShown();
+        entry.Icon = FNextIcon++;
+        FDriver->AddIcon(entry.Icon, TQtIconImage::FromHandle(Data.hIcon), Tip(Data));
         return true;
     }
     case NIM_MODIFY:
         if (it == FEntries.end()) return false;
-        it->second->Data = Data;
-        Apply(*it->second);
+        it->second.Data = Data;
+        FDriver->ChangeIcon(it->second.Icon, TQtIconImage::FromHandle(Data.hIcon), Tip(Data));
         return true;
-    case NIM_DELETE:
+    case NIM_DELETE: {
         if (it == FEntries.end()) return false;
-        Discard(*it->second);
+        const std::uint32_t icon = it->second.Icon;
         FEntries.erase(it);
-        AnnounceShown(true);
+        FDriver->RemoveIcon(icon);
         return true;
+    }
     default:
         return false;
     }
 }
 
-void TQtNotificationArea::Apply(TEntry& Entry) {
-    const QIcon icon = TQtIconImage::FromHandle(Entry.Data.hIcon);
-    for (auto* docked : {Entry.Docked.get(), Entry.Leaving.get()}) {
-        if (!docked) continue;
-        docked->SetTip(Entry.Tip());
-        docked->SetIcon(icon);
-    }
-    if (Entry.System) {
-        Entry.System->SetIcon(icon);
-        Entry.System->SetTip(Entry.Tip());
-    }
-}
-
-TTrayWatches TQtNotificationArea::Watches(const TEntry& Entry) const {
-    TTrayWatches w;
-    w.BusSettled = FWatch->Settled();
-    w.BusReachable = FWatch->BusReachable();
-    w.SniHost = FWatch->HostReady();
-    w.SniItemListed = FWatch->ItemShown();
-    w.XEmbedTray = FTray && FTray->HasTray();
-    w.XEmbedTrayNew = FTrayGrace.isActive();
-    w.DockedShown = Entry.Docked && Entry.Docked->Shown();
-    w.HiddenToTray = FGuard->HiddenToTray();
-    return w;
-}
-
-void TQtNotificationArea::Place(TEntry& Entry) {
-    const TTrayPlacement where = PlaceTrayIcon(Watches(Entry));
-    if (!where.Sni) {
-        // The host went, or there never was one: a fresh icon for the next one.
-        DiscardSystem(Entry);
-    } else if (!Entry.System) {
-        MakeSystemIcon(Entry);
-    }
-    if (!where.Docked) {
-        DiscardDocked(Entry);
-        return;
-    }
-    const bool stale = Entry.Docked && (Entry.Docked->Tray() != FTray->Window() ||
-                                        Entry.Docked->ArgbVisual() != FTray->ArgbVisual());
-    if (!Entry.Docked || stale) Dock(Entry);
-}
-
-void TQtNotificationArea::PlaceAll() {
-    for (auto& [key, entry] : FEntries)
-        Place(*entry);
-    AnnounceShown();
-}
-
-void TQtNotificationArea::MakeSystemIcon(TEntry& Entry) {
-    FWatch->NoteIconMade();
-    Entry.System = std::make_unique<TStatusNotifierIcon>(TQtIconImage::FromHandle(Entry.Data.hIcon),
-                                                         Entry.Tip(), this);
-    const TKey key{Entry.Data.hWnd, Entry.Data.uID};
-    connect(Entry.System.get(), &TStatusNotifierIcon::MouseMessage, this,
-            [this, key](std::uint32_t msg, QPoint pos, Qt::KeyboardModifiers mods) {
-                Deliver(key, msg, pos, mods);
-            });
-    Entry.System->SetMenu(FTrayMenu);
-    // Hear of the new item as soon as the watcher lists it.
-    FWatch->Refresh();
+bool TQtNotificationArea::IconShown() {
+    return FDriver->IconShown();
 }
 
 void TQtNotificationArea::SetTrayMenu(QMenu* Menu) {
-    FTrayMenu = Menu;
-    for (auto& [key, entry] : FEntries)
-        if (entry->System) entry->System->SetMenu(Menu);
-}
-
-void TQtNotificationArea::Dock(TEntry& Entry) {
-    // A fresh window each time: one a departed tray handed back is not
-    // reused. The one it replaces stays while the window is hidden into it,
-    // until the new one shows.
-    Release(Entry.Leaving);
-    if (Entry.Docked && FGuard->HiddenToTray() && Entry.Docked->Shown())
-        Entry.Leaving = std::move(Entry.Docked);
-    DiscardDocked(Entry);
-    Entry.Docked = FTray->Dock(TQtIconImage::FromHandle(Entry.Data.hIcon), Entry.Tip());
-    if (!Entry.Docked) return;
-    const TKey key{Entry.Data.hWnd, Entry.Data.uID};
-    connect(Entry.Docked.get(), &TXEmbedIcon::MouseMessage, this,
-            [this, key](std::uint32_t msg, QPoint pos, Qt::KeyboardModifiers mods) {
-                Deliver(key, msg, pos, mods);
-            });
-    connect(Entry.Docked.get(), &TXEmbedIcon::ShownChanged, this, [this, key](bool shown) {
-        auto it = FEntries.find(key);
-        if (shown && it != FEntries.end()) Release(it->second->Leaving);
-        AnnounceShown();
-    });
-}
-
-template <typename T> void TQtNotificationArea::Release(std::unique_ptr<T>& Object) {
-    if (!Object) return;
-    Object->disconnect(this);
-    if (FDelivering > 0) {
-        // Still inside one of its own events: off the screen now, gone once
-        // that event is over.
-        Object->Withdraw();
-        Object.release()->deleteLater();
-    } else {
-        Object.reset();
-    }
-}
-
-void TQtNotificationArea::Discard(TEntry& Entry) {
-    Release(Entry.Leaving);
-    DiscardDocked(Entry);
-    DiscardSystem(Entry);
-}
-
-void TQtNotificationArea::DiscardDocked(TEntry& Entry) {
-    Release(Entry.Docked);
-}
-
-void TQtNotificationArea::DiscardSystem(TEntry& Entry) {
-    Release(Entry.System);
-}
-
-void TQtNotificationArea::OnTrayLost() {
-    FTrayGrace.stop();
-    for (auto& [key, entry] : FEntries) {
-        Release(entry->Leaving);
-        DiscardDocked(*entry);
-    }
-    AnnounceShown();
-}
-
-bool TQtNotificationArea::IconShown() const {
-    for (const auto& [key, entry] : FEntries)
-        if ((entry->Docked && entry->Docked->Shown()) ||
-            (entry->Leaving && entry->Leaving->Shown()) || (entry->System && FWatch->ItemShown()))
-            return true;
-    return false;
-}
-
-void TQtNotificationArea::AnnounceShown(bool Deliberate) {
-    FGuard->IconsChanged(Deliberate);
-    const bool shown = IconShown();
-    if (shown != FLastShown) {
-        FLastShown = shown;
-        emit IconShownChanged(shown);
-    }
+    FDriver->SetMenu(Menu);
 }
 
 HWND TQtNotificationArea::AllocateHWnd(std::function<void(TMessage&)> Handler) {
@@ -305,24 +126,23 @@ std::int32_t TQtNotificationArea::SendMessage(HWND Wnd, std::uint32_t Msg, std::
     return m.Result;
 }
 
-void TQtNotificationArea::Deliver(const TKey& Key, std::uint32_t Message, QPoint GlobalPos,
+void TQtNotificationArea::Deliver(std::uint32_t Icon, std::uint32_t Message, QPoint GlobalPos,
                                   Qt::KeyboardModifiers Modifiers) {
-    auto it = FEntries.find(Key);
+    auto it = std::find_if(FEntries.begin(), FEntries.end(),
+                           [Icon](const auto& entry) { return entry.second.Icon == Icon; });
     if (it == FEntries.end()) return;
-    const TNotifyIconData data = it->second->Data;
+    const TNotifyIconData data = it->second.Data;
     if (!(data.uFlags & NIF_MESSAGE)) return;
     FCurrentInput.emplace(GlobalPos, Modifiers);
-    ++FDelivering;
     SendMessage(data.hWnd, data.uCallbackMessage, data.uID, Message);
-    --FDelivering;
     FCurrentInput.reset();
 }
 
 void TQtNotificationArea::ShowTaskbarWindow(std::int32_t CmdShow) {
     if (CmdShow == SW_HIDE)
-        FGuard->Hide();
+        FDriver->HideWindow();
     else if (CmdShow == SW_RESTORE)
-        FGuard->Restore();
+        FDriver->RestoreWindow();
 }
 
 bool TQtNotificationArea::IsTaskbarWindowVisible() {

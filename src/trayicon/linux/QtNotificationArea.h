@@ -1,9 +1,10 @@
-// TQtNotificationArea: the tray icon component's platform on Linux. Icons go
-// to a StatusNotifierItem host over D-Bus (through Qt's QSystemTrayIcon, whose
-// coarse activations are turned into the component's mouse messages) when the
-// desktop runs one, as KDE Plasma, GNOME with AppIndicator, Xfce, waybar and
-// every Wayland session do; else into an XEmbed system tray on X11 through our
-// own docked window (raw presses, releases, double clicks and moves).
+// TQtNotificationArea: the tray icon component's platform on Linux, as the
+// component expects it of Windows: the notification area's requests, hidden
+// windows and their messages, the taskbar window, pointer and key state, the
+// application object and the end of a session. Where the icons go and when
+// the window may hide is not decided here: the requests are handed to the
+// tray driver (TrayDriver.h), which runs the tray's state machine against the
+// desktop's StatusNotifierItem host (D-Bus) or XEmbed tray (X11).
 //
 // Unlike a Windows desktop, a Linux desktop may have no tray at all, or lose
 // it while the program runs. So an icon is accepted even with no tray host
@@ -17,8 +18,6 @@
 
 #include <QObject>
 #include <QPoint>
-#include <QPointer>
-#include <QTimer>
 
 #include <map>
 #include <memory>
@@ -30,12 +29,8 @@ class QMenu;
 
 namespace zorvik {
 
-class TStatusNotifierIcon;
 class TStatusNotifierWatch;
-class TTrayWindowGuard;
-class TXEmbedIcon;
-class TXEmbedTray;
-struct TTrayWatches;
+class TTrayDriver;
 
 class TQtNotificationArea : public QObject, public TNotificationArea {
     Q_OBJECT
@@ -59,7 +54,7 @@ public:
     TNotifyEvent& ApplicationOnRestore() override { return FOnRestore; }
 
     // Is any icon really on screen in a tray now?
-    bool IconShown() const;
+    bool IconShown();
 
     // The menu a StatusNotifierItem host draws itself on a right press: such
     // a host shows the icon's menu without asking the program first, and is
@@ -82,28 +77,15 @@ signals:
     void IconShownChanged(bool Shown);
 
 private:
-    struct TEntry;
     using TKey = std::pair<HWND, std::uint32_t>;
+    struct TEntry {
+        TNotifyIconData Data{};
+        std::uint32_t Icon = 0; // the driver's number for it
+    };
 
-    void Apply(TEntry& Entry);
-    // Puts the icon where it belongs now (TrayPlacement.h).
-    void Place(TEntry& Entry);
-    void PlaceAll();
-    TTrayWatches Watches(const TEntry& Entry) const;
-    void MakeSystemIcon(TEntry& Entry);
-    void Dock(TEntry& Entry);
-    // Take the entry's icons off the screen (all of them, the docked one, or
-    // the StatusNotifierItem); the objects go now, or later when a mouse
-    // message of theirs is still being delivered.
-    void Discard(TEntry& Entry);
-    void DiscardDocked(TEntry& Entry);
-    void DiscardSystem(TEntry& Entry);
-    template <typename T> void Release(std::unique_ptr<T>& Object);
-    void OnTrayLost();
-    void Deliver(const TKey& Key, std::uint32_t Message, QPoint GlobalPos,
+    static QString Tip(const TNotifyIconData& Data);
+    void Deliver(std::uint32_t Icon, std::uint32_t Message, QPoint GlobalPos,
                  Qt::KeyboardModifiers Modifiers);
-    // Deliberate: the program removed an icon itself (not a tray that went).
-    void AnnounceShown(bool Deliberate = false);
     void Broadcast(std::uint32_t Msg, std::uint32_t WParam);
 
     TTrayApplicationLink FLink;
@@ -111,20 +93,12 @@ private:
     TIcon FApplicationIcon;
     TNotifyEvent FOnMinimize;
     TNotifyEvent FOnRestore;
-    TXEmbedTray* FTray = nullptr;
-    TStatusNotifierWatch* FWatch = nullptr;
-    TTrayWindowGuard* FGuard = nullptr;
-    QPointer<QMenu> FTrayMenu;
+    TTrayDriver* FDriver = nullptr;
     std::map<HWND, std::function<void(TMessage&)>> FWindows;
     HWND FNextWindow = 1;
-    std::map<TKey, std::unique_ptr<TEntry>> FEntries;
-    // Running while an XEmbed tray is new: a StatusNotifierWatcher may follow.
-    QTimer FTrayGrace;
-    // Running while our item waits to be listed by the watcher.
-    bool FLastShown = false;
+    std::map<TKey, TEntry> FEntries;
+    std::uint32_t FNextIcon = 1;
     bool FSessionEnding = false;
-    // Mouse messages being delivered (a handler may remove the icon).
-    int FDelivering = 0;
     // Pointer and modifiers of the mouse message being delivered.
     std::optional<std::pair<QPoint, Qt::KeyboardModifiers>> FCurrentInput;
 };

@@ -14,16 +14,26 @@
 #include <QTimer>
 #include <QVariantMap>
 
+#include <algorithm>
+
 namespace zorvik {
 
 namespace {
 const QString WatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString WatcherPath = QStringLiteral("/StatusNotifierWatcher");
 const QString WatcherInterface = QStringLiteral("org.kde.StatusNotifierWatcher");
+// Plasma's watcher lives in kded5 and registers itself as a host: there,
+// the panel that really shows items is plasmashell.
+const QString KdedService = QStringLiteral("org.kde.kded5");
+const QString PlasmaShellService = QStringLiteral("org.kde.plasmashell");
 // A question unanswered this long is given up (what was known stays).
 constexpr int CallTimeoutMs = 2000;
 // Past this, an XEmbed tray is used without waiting any longer for the bus.
 constexpr int SettleLimitMs = 3000;
+// A question that got no real answer is asked again after this, twice as
+// long each time it fails again, up to the last.
+constexpr int AskAgainFirstMs = 500;
+constexpr int AskAgainLastMs = 16000;
 
 QDBusMessage BusCall(const QString& Method) {
     return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
@@ -32,7 +42,11 @@ QDBusMessage BusCall(const QString& Method) {
 }
 } // namespace
 
-TStatusNotifierWatch::TStatusNotifierWatch(QObject* Parent) : QObject(Parent) {}
+TStatusNotifierWatch::TStatusNotifierWatch(QObject* Parent) : QObject(Parent) {
+    FAskAgain.setSingleShot(true);
+    FAskAgain.setInterval(AskAgainFirstMs);
+    connect(&FAskAgain, &QTimer::timeout, this, &TStatusNotifierWatch::Refresh);
+}
 
 TStatusNotifierWatch::~TStatusNotifierWatch() {
     if (FConnecting) {
@@ -78,6 +92,10 @@ void TStatusNotifierWatch::Watch() {
         SetState(true, false, false);
         Refresh();
     });
+    // Plasma's panel coming or going changes nothing the watcher says.
+    auto* panel = new QDBusServiceWatcher(PlasmaShellService, bus,
+                                          QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(panel, &QDBusServiceWatcher::serviceOwnerChanged, this, &TStatusNotifierWatch::Refresh);
     for (const char* signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered",
                                "StatusNotifierItemRegistered", "StatusNotifierItemUnregistered"})
         bus.connect(QString(), WatcherPath, WatcherInterface, QLatin1String(signal), this,
@@ -87,6 +105,7 @@ void TStatusNotifierWatch::Watch() {
 
 void TStatusNotifierWatch::Refresh() {
     if (!FBus) return;
+    FAskAgain.stop();
     // Answers to an older question are dropped: only the newest counts.
     const std::uint64_t generation = ++FGeneration;
     QDBusMessage get = QDBusMessage::createMethodCall(
@@ -99,13 +118,43 @@ void TStatusNotifierWatch::Refresh() {
             return Failed(generation, reply.errorName());
         const QVariantMap properties = QDBusPendingReply<QVariantMap>(reply).value();
         if (!properties.value(QStringLiteral("IsStatusNotifierHostRegistered")).toBool()) {
+            Answer();
             SetState(true, false, false);
             emit Answered();
             return;
         }
-        FindOwnItem(
+        CheckPanel(
             generation,
             properties.value(QStringLiteral("RegisteredStatusNotifierItems")).toStringList());
+    });
+}
+
+void TStatusNotifierWatch::CheckPanel(std::uint64_t Generation, const QStringList& Items) {
+    const auto ownerOf = [](const QString& Name) {
+        QDBusMessage call = BusCall(QStringLiteral("GetNameOwner"));
+        call << Name;
+        return call;
+    };
+    const auto owner = [](const QDBusMessage& Reply) {
+        return Reply.type() == QDBusMessage::ErrorMessage
+                   ? QString()
+                   : QDBusPendingReply<QString>(Reply).value();
+    };
+    Ask(ownerOf(WatcherService), [=, this](const QDBusMessage& watcher) {
+        if (Generation != FGeneration) return;
+        Ask(ownerOf(KdedService), [=, this](const QDBusMessage& kded) {
+            if (Generation != FGeneration) return;
+            if (owner(kded).isEmpty() || owner(kded) != owner(watcher))
+                return FindOwnItem(Generation, Items);
+            // kded5's watcher: its host is itself; the panel is plasmashell.
+            Ask(ownerOf(PlasmaShellService), [=, this](const QDBusMessage& panel) {
+                if (Generation != FGeneration) return;
+                if (!owner(panel).isEmpty()) return FindOwnItem(Generation, Items);
+                Answer();
+                SetState(true, false, false);
+                emit Answered();
+            });
+        });
     });
 }
 
@@ -125,9 +174,23 @@ void TStatusNotifierWatch::Failed(std::uint64_t Generation, const QString& Error
     // timeout, a bus too busy, a watcher that cannot answer just now) keeps
     // what was known.
     if (ErrorName == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") ||
-        ErrorName == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
+        ErrorName == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")) {
+        Answer();
         SetState(true, false, false);
+    } else {
+        AskAgainLater();
+    }
     emit Answered();
+}
+
+void TStatusNotifierWatch::AskAgainLater() {
+    FAskAgain.start();
+    FAskAgain.setInterval(std::min(FAskAgain.interval() * 2, AskAgainLastMs));
+}
+
+void TStatusNotifierWatch::Answer() {
+    FAskAgain.stop();
+    FAskAgain.setInterval(AskAgainFirstMs);
 }
 
 void TStatusNotifierWatch::FindOwnItem(std::uint64_t Generation, const QStringList& Items) {
@@ -204,13 +267,15 @@ bool TStatusNotifierWatch::ListsOwn(const QStringList& Items, const QStringList&
 void TStatusNotifierWatch::Conclude(std::uint64_t Generation, const QStringList& Items,
                                     const QStringList& OwnNames) {
     if (Generation != FGeneration) return;
+    Answer();
     SetState(true, true, ListsOwn(Items, OwnNames));
     emit Answered();
 }
 
 void TStatusNotifierWatch::KeepItemState() {
     // The host is there (the watcher said so); whether our item is listed
-    // stays as it was.
+    // stays as it was, until asked again.
+    AskAgainLater();
     SetState(true, true, FItemShown);
     emit Answered();
 }

@@ -8,14 +8,22 @@
 // which takes tens of milliseconds), and every question after that is an
 // asynchronous call.
 //
+// Plasma's watcher (kded5's) registers itself as a host, so it says a host is
+// there while plasmashell, the panel that shows items, is gone (crashed, or
+// restarting): with kded5 owning the watcher, the host counts as ready only
+// while plasmashell runs.
+//
 // A busy watcher may answer late, or a call may fail for reasons of the bus's
 // own: such an answer says nothing about the host, so the last known state
-// stays. Only the watcher's name changing hands, or an answer that says there
-// is no watcher or no host, changes it.
+// stays and the question is asked again a little later (a slow desktop's
+// first answer must not leave "no host" for good). Only the watcher's name
+// changing hands, or an answer that says there is no watcher or no host,
+// changes the state.
 #pragma once
 
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -65,6 +73,9 @@ protected:
 
 private:
     void Watch();
+    // The watcher says a host is registered: is it a real one? Then on to
+    // finding our item.
+    void CheckPanel(std::uint64_t Generation, const QStringList& Items);
     void Ask(const QDBusMessage& Call, std::function<void(const QDBusMessage&)> Then);
     void FindOwnItem(std::uint64_t Generation, const QStringList& Items);
     void FindOwnNames(std::uint64_t Generation, const QStringList& Items);
@@ -72,6 +83,10 @@ private:
     // An error answer: changes the state only when it says the watcher is gone.
     void Failed(std::uint64_t Generation, const QString& ErrorName);
     void KeepItemState();
+    // An answer that said nothing: the question again, later each time.
+    void AskAgainLater();
+    // A real answer came: the next failure is asked again soon.
+    void Answer();
     QStringList OwnIconConnections() const;
     static bool ListsOwn(const QStringList& Items, const QStringList& OwnNames);
 
@@ -83,6 +98,7 @@ private:
     int FIconsMade = 0;
     bool FHostReady = false;
     bool FItemShown = false;
+    QTimer FAskAgain;
 };
 
 } // namespace zorvik

@@ -1,24 +1,18 @@
-// Hiding the taskbar window to the tray only while an icon is shown.
+// Hiding the taskbar window to the tray and restoring it.
 #include "TrayWindowGuard.h"
 
 #include <QScopedValueRollback>
-#include <QTimer>
 
 namespace zorvik {
 
-TTrayWindowGuard::TTrayWindowGuard(std::function<QWidget*()> Window,
-                                   std::function<bool()> IconShown, QObject* Parent)
-    : QObject(Parent), FWindow(std::move(Window)), FIconShown(std::move(IconShown)) {}
+TTrayWindowGuard::TTrayWindowGuard(std::function<QWidget*()> Window, QObject* Parent)
+    : QObject(Parent), FWindow(std::move(Window)) {}
 
 void TTrayWindowGuard::Hide() {
-    QWidget* w = FWindow();
-    if (!w || !FIconShown()) return;
-    FHidden = true;
-    w->hide();
+    if (QWidget* w = FWindow()) w->hide();
 }
 
 void TTrayWindowGuard::Restore() {
-    FHidden = false;
     QWidget* w = FWindow();
     if (!w) return;
     const QScopedValueRollback restoring(FRestoring, true);
@@ -27,18 +21,6 @@ void TTrayWindowGuard::Restore() {
     w->show();
     w->raise();
     w->activateWindow();
-}
-
-void TTrayWindowGuard::IconsChanged(bool Deliberate) {
-    if (!FHidden || FEnding || FIconShown()) return;
-    if (!Deliberate) {
-        // The icon left the tray while it was the only way back.
-        Restore();
-        return;
-    }
-    QTimer::singleShot(0, this, [this] {
-        if (!FEnding && FHidden && !FIconShown()) Restore();
-    });
 }
 
 } // namespace zorvik

@@ -6,7 +6,7 @@
 namespace zorvik {
 
 bool SlotShown(const TIconSlot& Slot) {
-    if (!Slot.InTray || !Slot.Mapped) return false;
+    if (!Slot.InTray || !Slot.Mapped || Slot.SeeThrough) return false;
     const QRect visible = Slot.Geometry & QRect(QPoint(0, 0), Slot.Screen);
     return Slot.Geometry.width() >= MinIconSide && Slot.Geometry.height() >= MinIconSide &&
            visible.width() >= MinIconSide && visible.height() >= MinIconSide;

@@ -20,13 +20,18 @@ struct TIconSlot {
     bool Mapped = false; // our window is mapped (whether its ancestors are or not)
     QRect Geometry;      // on the root window, in the X server's pixels
     QSize Screen;        // the root window's size now
+    // The window holding it is see-through by design (_NET_WM_WINDOW_OPACITY
+    // 0): a proxy's container, such as KDE's xembedsniproxy, which shows its
+    // icons only through a StatusNotifierItem host.
+    bool SeeThrough = false;
 };
 
 // The icon counts as shown while it sits in a tray, is mapped, has a slot of
 // at least MinIconSide on each side, and that much of it is on the screen. An
 // ancestor being unmapped does not count against it: a panel that hides
 // itself (tint2 with autohide unmaps its window) comes back under the
-// pointer, and the icon with it, so it is a real way back to the window.
+// pointer, and the icon with it, so it is a real way back to the window. An
+// icon in a see-through container is never shown, whatever its slot.
 bool SlotShown(const TIconSlot& Slot);
 
 // A screen as Qt places it: its logical geometry and its device pixel ratio.

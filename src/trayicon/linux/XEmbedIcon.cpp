@@ -48,7 +48,7 @@ QPoint Logical(std::int16_t X, std::int16_t Y) {
 } // namespace
 
 TXEmbedIcon::TXEmbedIcon(TXEmbedTray* Tray, const QIcon& Icon, const QString& Tip)
-    : FTray(Tray), FDisplay(Tray->FDisplay), FTrayWindow(Tray->Window()),
+    : FTray(Tray), FDisplay(Tray->Display()), FTrayWindow(Tray->Window()),
       FArgbVisual(Tray->ArgbVisual()), FIcon(Icon), FTip(Tip) {
     CreateWindow();
     SetName();
@@ -108,14 +108,13 @@ void TXEmbedIcon::CreateWindow() {
 
 TXEmbedIcon::~TXEmbedIcon() {
     Withdraw();
-    if (FTray) FTray->FIcons.erase(FWindow);
 }
 
 void TXEmbedIcon::Withdraw() {
     xcb_connection_t* c = FDisplay.Connection;
     FTipTimer.stop();
     if (FWindow && !FDestroyed) {
-        xcb_destroy_window(c, FWindow);
+        DropError(c, xcb_destroy_window_checked(c, FWindow));
         FDestroyed = true;
     }
     if (FGc) xcb_free_gc(c, FGc);
@@ -142,10 +141,10 @@ void TXEmbedIcon::SetName() {
     // The tip names the window too, for screen readers and for finding it.
     const QByteArray name = FTip.toUtf8();
     const auto length = static_cast<std::uint32_t>(name.size());
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, FWindow, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                        length, name.constData());
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, FWindow, FDisplay.NetWmName, FDisplay.Utf8String,
-                        8, length, name.constData());
+    DropError(c, xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, FWindow, XCB_ATOM_WM_NAME,
+                                             XCB_ATOM_STRING, 8, length, name.constData()));
+    DropError(c, xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, FWindow, FDisplay.NetWmName,
+                                             FDisplay.Utf8String, 8, length, name.constData()));
     xcb_flush(c);
 }
 
@@ -160,8 +159,10 @@ void TXEmbedIcon::RequestDock(std::uint32_t Time) {
     ev.data.data32[0] = Time;
     ev.data.data32[1] = SYSTEM_TRAY_REQUEST_DOCK;
     ev.data.data32[2] = FWindow;
-    xcb_send_event(FDisplay.Connection, 0, FTrayWindow, XCB_EVENT_MASK_NO_EVENT,
-                   reinterpret_cast<const char*>(&ev));
+    // The tray may have died since it was read.
+    DropError(FDisplay.Connection,
+              xcb_send_event_checked(FDisplay.Connection, 0, FTrayWindow, XCB_EVENT_MASK_NO_EVENT,
+                                     reinterpret_cast<const char*>(&ev)));
     xcb_flush(FDisplay.Connection);
 }
 
@@ -183,16 +184,20 @@ bool TXEmbedIcon::Query(TIconSlot& Slot, std::uint32_t& Parent) const {
     if (!attrs || !tree || !geometry || !where || !screen) return false; // gone
     Parent = tree->parent;
     Slot.InTray = tree->parent != FDisplay.Root;
+    if (Slot.InTray) {
+        // A second round trip, only once docked: is the tray's window that
+        // holds us see-through (a proxy's container)?
+        TReply opacity(xcb_get_property_reply(
+            c, xcb_get_property(c, 0, Parent, FDisplay.NetWmWindowOpacity, XCB_ATOM_CARDINAL, 0, 1),
+            nullptr));
+        Slot.SeeThrough = opacity && opacity->format == 32 &&
+                          xcb_get_property_value_length(opacity.Value) >= 4 &&
+                          *static_cast<std::uint32_t*>(xcb_get_property_value(opacity.Value)) == 0;
+    }
     Slot.Mapped = attrs->map_state != XCB_MAP_STATE_UNMAPPED;
     Slot.Geometry = QRect(where->dst_x, where->dst_y, geometry->width, geometry->height);
     Slot.Screen = QSize(screen->width, screen->height);
     return true;
-}
-
-bool TXEmbedIcon::Shown() const {
-    TIconSlot slot;
-    std::uint32_t parent = 0;
-    return Query(slot, parent) && SlotShown(slot);
 }
 
 void TXEmbedIcon::Evaluate() {
@@ -203,8 +208,12 @@ void TXEmbedIcon::Evaluate() {
     if (known && parent == FDisplay.Root && slot.Mapped) {
         // Handed back to the root (a tray that died or let us go): the server
         // may have mapped us there; nothing of ours stays on the desktop.
-        xcb_unmap_window(FDisplay.Connection, FWindow);
+        DropError(FDisplay.Connection, xcb_unmap_window_checked(FDisplay.Connection, FWindow));
         xcb_flush(FDisplay.Connection);
+    }
+    if (known && slot.SeeThrough && !FInProxy) {
+        FInProxy = true;
+        emit HeldByProxy();
     }
     const QSize size = known ? slot.Geometry.size() : QSize();
     const bool resized = size != FSize;
@@ -232,7 +241,7 @@ void TXEmbedIcon::Paint() {
     if (!FArgbVisual) {
         // Let the server paint the parent's background, then read it back to
         // draw the icon over it.
-        xcb_clear_area(c, 0, FWindow, 0, 0, 0, 0);
+        DropError(c, xcb_clear_area_checked(c, 0, FWindow, 0, 0, 0, 0));
         xcb_generic_error_t* error = nullptr;
         TReply pixels(xcb_get_image_reply(
             c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, FWindow, 0, 0, w, h, ~0u), &error));
@@ -251,10 +260,11 @@ void TXEmbedIcon::Paint() {
     const int rowsPerRequest = std::max(1, int(maxBytes / rowBytes));
     for (int y = 0; y < h; y += rowsPerRequest) {
         const int rows = std::min(rowsPerRequest, h - y);
-        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, FWindow, FGc, w,
-                      static_cast<std::uint16_t>(rows), 0, static_cast<std::int16_t>(y), 0, depth,
-                      static_cast<std::uint32_t>(rowBytes * std::size_t(rows)),
-                      data.data() + rowBytes * std::size_t(y));
+        DropError(c, xcb_put_image_checked(c, XCB_IMAGE_FORMAT_Z_PIXMAP, FWindow, FGc, w,
+                                           static_cast<std::uint16_t>(rows), 0,
+                                           static_cast<std::int16_t>(y), 0, depth,
+                                           static_cast<std::uint32_t>(rowBytes * std::size_t(rows)),
+                                           data.data() + rowBytes * std::size_t(y)));
     }
     xcb_flush(c);
 }
@@ -279,7 +289,6 @@ void TXEmbedIcon::HandleEvent(const void* Event) {
     case XCB_DESTROY_NOTIFY:
         // The tray destroyed our window.
         FDestroyed = true;
-        if (FTray) FTray->FIcons.erase(FWindow);
         Evaluate();
         break;
     case XCB_EXPOSE:

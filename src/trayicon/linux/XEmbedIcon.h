@@ -26,6 +26,8 @@ struct TIconSlot;
 class TXEmbedIcon : public QObject {
     Q_OBJECT
 public:
+    // A new icon window asking Tray to dock it (the tray's Dock makes it).
+    TXEmbedIcon(TXEmbedTray* Tray, const QIcon& Icon, const QString& Tip);
     ~TXEmbedIcon() override;
 
     std::uint32_t Window() const { return FWindow; }
@@ -35,28 +37,32 @@ public:
     std::uint32_t ArgbVisual() const { return FArgbVisual; }
     void SetIcon(const QIcon& Icon);
     void SetTip(const QString& Tip);
-    // Asks the X server now, not from the last event seen.
-    bool Shown() const;
     // Takes the window off the screen at once (the object may go later).
     void Withdraw();
+    // Asks the X server where the window is now; tells ShownChanged (or
+    // HeldByProxy) when that changed what the user can see.
+    void Evaluate();
 
 signals:
     // A mouse message number (WM_LBUTTONDOWN ...) with the pointer's position
     // in Qt's (logical) screen coordinates and the modifiers held.
     void MouseMessage(std::uint32_t Message, QPoint GlobalPos, Qt::KeyboardModifiers Modifiers);
     void ShownChanged(bool Shown);
+    // The tray holds the icon in a see-through window of its own: it is a
+    // proxy to a StatusNotifierItem host, not a tray anyone sees (told once).
+    void HeldByProxy();
+
+public:
+    // The tray routes the X events of the icon's window here.
+    void HandleEvent(const void* Event);
 
 private:
-    friend class TXEmbedTray;
-    TXEmbedIcon(TXEmbedTray* Tray, const QIcon& Icon, const QString& Tip);
     void CreateWindow();
-    void HandleEvent(const void* Event);
     void HandleInput(const void* Event);
     void RequestDock(std::uint32_t Time);
     // Asks the server where the window is, in one round trip; false when the
     // window is gone.
     bool Query(TIconSlot& Slot, std::uint32_t& Parent) const;
-    void Evaluate();
     void Paint();
     void SetName();
 
@@ -70,6 +76,7 @@ private:
     bool FDockRequested = false;
     bool FDestroyed = false;
     bool FShown = false;
+    bool FInProxy = false;
     QSize FSize; // the slot's size as last seen
     QIcon FIcon;
     QString FTip;

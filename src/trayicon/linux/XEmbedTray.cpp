@@ -76,6 +76,7 @@ TXEmbedTray::TXEmbedTray(QObject* Parent, xcb_connection_t* Connection, int Scre
     FDisplay.XEmbedInfo = Atom("_XEMBED_INFO");
     FDisplay.NetWmName = Atom("_NET_WM_NAME");
     FDisplay.Utf8String = Atom("UTF8_STRING");
+    FDisplay.NetWmWindowOpacity = Atom("_NET_WM_WINDOW_OPACITY");
     // A tray announces itself to the root window's structure listeners, who
     // also hear of the screen changing size.
     AddEventMask(FDisplay.Root, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
@@ -100,7 +101,7 @@ void TXEmbedTray::AddEventMask(std::uint32_t Window, std::uint32_t Mask) {
     TReply attrs(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, Window), nullptr));
     if (!attrs) return; // the window is already gone
     Mask |= attrs->your_event_mask;
-    xcb_change_window_attributes(c, Window, XCB_CW_EVENT_MASK, &Mask);
+    DropError(c, xcb_change_window_attributes_checked(c, Window, XCB_CW_EVENT_MASK, &Mask));
 }
 
 bool TXEmbedTray::FindTray() {
@@ -134,8 +135,11 @@ bool TXEmbedTray::ReadTrayVisual() {
 
 std::unique_ptr<TXEmbedIcon> TXEmbedTray::Dock(const QIcon& Icon, const QString& Tip) {
     if (!FTray) return nullptr;
-    std::unique_ptr<TXEmbedIcon> icon(new TXEmbedIcon(this, Icon, Tip));
-    FIcons[icon->Window()] = icon.get();
+    auto icon = std::make_unique<TXEmbedIcon>(this, Icon, Tip);
+    const std::uint32_t window = icon->Window();
+    FIcons[window] = icon.get();
+    // An icon's events are routed to it for as long as it lives.
+    connect(icon.get(), &QObject::destroyed, this, [this, window] { FIcons.erase(window); });
     return icon;
 }
 
@@ -148,7 +152,7 @@ bool TXEmbedTray::nativeEventFilter(const QByteArray& EventType, void* Message, 
         if (cm->type == FManagerAtom && cm->window == FDisplay.Root &&
             cm->data.data32[1] == FSelection) {
             // A MANAGER from the tray we already have changes nothing.
-            if (FindTray() && FTray) emit TrayAppeared();
+            if (FindTray()) emit OwnerChanged();
             return false;
         }
         break;
@@ -156,10 +160,10 @@ bool TXEmbedTray::nativeEventFilter(const QByteArray& EventType, void* Message, 
     case XCB_DESTROY_NOTIFY: {
         auto* dn = reinterpret_cast<xcb_destroy_notify_event_t*>(event);
         if (FTray && dn->window == FTray) {
-            FTray = 0;
-            emit TrayLost();
             // Another tray may have taken the selection already.
-            if (FindTray() && FTray) emit TrayAppeared();
+            FTray = 0;
+            FindTray();
+            emit OwnerChanged();
             return false;
         }
         break;
@@ -232,7 +236,10 @@ bool TXEmbedTray::Route(const void* Event) {
     }
     auto it = FIcons.find(window);
     if (it == FIcons.end()) return false;
-    it->second->HandleEvent(event);
+    TXEmbedIcon* icon = it->second;
+    // A window the tray destroyed hears nothing more.
+    if ((event->response_type & ~0x80) == XCB_DESTROY_NOTIFY) FIcons.erase(it);
+    icon->HandleEvent(event);
     return true; // our own window: Qt knows nothing of it
 }
 

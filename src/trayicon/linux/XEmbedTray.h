@@ -34,6 +34,7 @@ struct TXEmbedDisplay {
     std::uint32_t XEmbedInfo = 0;
     std::uint32_t NetWmName = 0;
     std::uint32_t Utf8String = 0;
+    std::uint32_t NetWmWindowOpacity = 0;
     // The server's pixel layout for a depth and visual of the chosen screen.
     TPixelFormat Format(std::uint8_t Depth, std::uint32_t Visual) const;
 };
@@ -52,11 +53,13 @@ public:
     std::uint32_t ArgbVisual() const { return FArgbVisual; }
     // A new icon window, asked to dock into the current tray; null without one.
     std::unique_ptr<TXEmbedIcon> Dock(const QIcon& Icon, const QString& Tip);
+    const TXEmbedDisplay& Display() const { return FDisplay; }
 
 signals:
-    // A tray that was not the one before now owns the selection.
-    void TrayAppeared();
-    void TrayLost();
+    // The selection's owner changed: a tray came, went, or gave way to
+    // another (or to none, when the one that announced itself died before
+    // it was read).
+    void OwnerChanged();
     // The tray now offers another visual: icons drawn on the old one are to
     // be made anew (a window's visual cannot change).
     void VisualChanged();
@@ -65,7 +68,6 @@ protected:
     bool nativeEventFilter(const QByteArray& EventType, void* Message, qintptr* Result) override;
 
 private:
-    friend class TXEmbedIcon;
     TXEmbedTray(QObject* Parent, xcb_connection_t* Connection, int ScreenNumber);
     std::uint32_t Atom(const char* Name);
     // Reads the selection owner and starts watching it, under a server grab so
