@@ -101,17 +101,25 @@ std::string Help() {
            "  zorvik --from=inch --to=milimeter --value=2.5   the window showing 63.5\n";
 }
 
-// The catalogue the names are found in, loaded for the lookup only: the
-// window loads it afresh when it is created.
+// The catalogue the names are found in. Before the window exists it is
+// loaded for the lookup only (the window loads it afresh when it is
+// created); a running window's own, read for a request handed to it, is
+// used as it stands and left to the window.
 struct TLoadedCatalogue {
-    TLoadedCatalogue() {
+    TLoadedCatalogue() : borrowed_(ConvTbl3::UnitCount > 0) {
+        if (borrowed_) return;
         ConvTbl3::ResetCatalogue();
         ConvTbl3::LoadUnitSources();
         ConvTbl3::BuildUnitClasses();
     }
-    ~TLoadedCatalogue() { ConvTbl3::ResetCatalogue(); }
+    ~TLoadedCatalogue() {
+        if (!borrowed_) ConvTbl3::ResetCatalogue();
+    }
     TLoadedCatalogue(const TLoadedCatalogue&) = delete;
     TLoadedCatalogue& operator=(const TLoadedCatalogue&) = delete;
+
+private:
+    const bool borrowed_;
 };
 
 std::string UnknownClass(const names::TUnitNames& units, const std::string& name) {

@@ -1,10 +1,12 @@
-// The program's entry: the command line, the start-up sequence (splash for a
-// second, main window with the catalogue, hidden About box), the conversion
-// the command line asks for, then the message loop.
+// The program's entry: the command line, the hand-over to a Zorvik already
+// running, the start-up sequence (splash for a second, main window with the
+// catalogue, hidden About box), the conversion the command line asks for,
+// then the message loop.
 #include "Application.h"
 #include "ConvTbl0.h"
 #include "ConvTbl2.h"
 #include "NumberForms.h"
+#include "OneZorvik.h"
 #include "StartOnConversion.h"
 #include "StartOptions.h"
 #include "TfrmMain.h"
@@ -13,7 +15,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 
 using namespace zorvik;
 
@@ -22,6 +27,61 @@ namespace {
 // The arguments Qt has left: its own options are gone by then.
 TStartOptions ReadCommandLine(int argc, char* argv[]) {
     return ReadStartOptions(std::vector<std::string>(argv, argv + argc));
+}
+
+// Qt's own options, which it takes out of the arguments once it runs; read
+// here when it cannot run. Those that take a value, then the flags.
+bool IsQtOption(const char* arg, bool& takesValue) {
+    static constexpr const char* kValued[] = {"platform",
+                                              "platformpluginpath",
+                                              "platformtheme",
+                                              "plugin",
+                                              "qwindowgeometry",
+                                              "qwindowtitle",
+                                              "qwindowicon",
+                                              "geometry",
+                                              "title",
+                                              "icon",
+                                              "session",
+                                              "style",
+                                              "stylesheet",
+                                              "display",
+                                              "name"};
+    static constexpr const char* kFlags[] = {"reverse", "widgetcount", "testability",
+                                             "nograb",  "dograb",      "sync"};
+    if (arg[0] != '-') return false;
+    const char* name = arg + (arg[1] == '-' ? 2 : 1);
+    const auto is = [name](const char* each) { return std::strcmp(name, each) == 0; };
+    takesValue = std::any_of(std::begin(kValued), std::end(kValued), is);
+    return takesValue || std::any_of(std::begin(kFlags), std::end(kFlags), is) ||
+           std::strncmp(name, "style=", 6) == 0 || std::strncmp(name, "stylesheet=", 11) == 0 ||
+           std::strncmp(name, "qmljsdebugger=", 14) == 0;
+}
+
+std::vector<std::string> WithoutQtOptions(int argc, char* argv[]) {
+    std::vector<std::string> args{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        bool takesValue = false;
+        if (!IsQtOption(argv[i], takesValue)) {
+            args.emplace_back(argv[i]);
+            continue;
+        }
+        if (takesValue) ++i;
+    }
+    return args;
+}
+
+// A display to show on: the environment's, or a platform the command line
+// names (-platform offscreen needs none).
+bool HasDisplay(int argc, char* argv[]) {
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return true;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return true;
+    return false;
 }
 
 // The options that end the program here; false when the window is to start.
@@ -36,14 +96,13 @@ bool EndsHere(const TStartOptions& options) {
 
 int main(int argc, char* argv[]) {
     LoadNumberSettings();
+    const QVariantMap platformData = PlatformDataFromEnvironment();
 
-    // Without a display Qt would abort with a plugin error; say it plainly.
-    // --help and --version need none.
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        if (const TStartOptions options = ReadCommandLine(argc, argv);
-            options.ExitCode == 0 && EndsHere(options))
-            return 0;
+    // Without a display Qt would abort with a plugin error; say it plainly,
+    // after the command line's own faults, --help and --version.
+    if (!HasDisplay(argc, argv)) {
+        const TStartOptions options = ReadStartOptions(WithoutQtOptions(argc, argv));
+        if (EndsHere(options)) return *options.ExitCode;
         std::fputs("Zorvik is a desktop program and needs a graphical display (DISPLAY or "
                    "WAYLAND_DISPLAY is not set).\n",
                    stderr);
@@ -51,9 +110,36 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication qtApplication(argc, argv);
+    // The window's Wayland app id, and what desktops match against the
+    // desktop file's name.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
     const TStartOptions options = ReadCommandLine(argc, argv);
     if (EndsHere(options)) return *options.ExitCode;
+
+    // A Zorvik already running takes the request, and this start ends here:
+    // no second splash, window or tray icon.
+    TApplicationService service(QDBusConnection::sessionBus());
+    {
+        TWindowRequest request{{}, platformData};
+        for (int i = 1; i < argc; ++i)
+            request.Options << QString::fromLocal8Bit(argv[i]);
+        QString error;
+        switch (ClaimOrHandOver(service, request, &error)) {
+        case TStartRole::HandedOver:
+            return 0;
+        case TStartRole::Refused:
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        case TStartRole::First:
+        case TStartRole::NoBus:
+            break;
+        }
+    }
+
     TApplication application;
+    // The name goes first, so that a start made while this instance ends
+    // begins afresh.
+    application.OnEnding = [&service] { service.Release(); };
     try {
         ConvTbl0::frmSplash = new ConvTbl0::TfrmSplash();
         ConvTbl0::frmSplash->ShowPainted();
@@ -75,7 +161,13 @@ int main(int argc, char* argv[]) {
         QTimer::singleShot(0, ConvTbl1::frmMain, [&options] {
             StartOnConversion(*ConvTbl1::frmMain, *options.Conversion);
         });
+    // Later starts' requests, those made during the splash among them.
+    service.SetHandler(
+        [](const std::optional<TStartConversion>& conversion, const QVariantMap& platform) {
+            if (ConvTbl1::frmMain) TakeWindowRequest(*ConvTbl1::frmMain, conversion, platform);
+        });
     const int code = application.Exec();
+    service.Release();
     delete ConvTbl2::AboutBox;
     delete ConvTbl1::frmMain;
     return code;
