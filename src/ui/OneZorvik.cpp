@@ -2,11 +2,14 @@
 // a later start's hand-over to the instance that holds them.
 #include "OneZorvik.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QTimer>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -133,10 +136,9 @@ void TApplicationService::ActivateAction(const QString& name, const QVariantList
     Handle(read.Conversion, platformData);
 }
 
-TStartRole ClaimOrHandOver(TApplicationService& service, const TWindowRequest& request,
-                           QString* error) {
-    QDBusConnection bus = service.Bus();
-    if (!bus.isConnected()) return TStartRole::NoBus;
+namespace {
+
+QDBusMessage HandOverCall(const TWindowRequest& request) {
     QDBusMessage call;
     if (request.Options.isEmpty()) {
         call = QDBusMessage::createMethodCall(kApplicationId, kApplicationPath, kInterface,
@@ -150,20 +152,51 @@ TStartRole ClaimOrHandOver(TApplicationService& service, const TWindowRequest& r
     }
     // Never started by the bus: this process is the start.
     call.setAutoStartService(false);
-    QDBusError last;
+    return call;
+}
+
+// HandedOver, Refused (the running instance's own answer, `error` set), or
+// nullopt: nobody took the call, perhaps an instance that ended meanwhile.
+std::optional<TStartRole> HandOver(QDBusConnection& bus, const QDBusMessage& call, QString* error) {
+    const QDBusMessage reply = bus.call(call, QDBus::Block, kAnswerMs);
+    if (reply.type() == QDBusMessage::ReplyMessage) return TStartRole::HandedOver;
+    const QDBusError fault(reply);
+    *error = QStringLiteral("zorvik: the running Zorvik did not take the request: %1")
+                 .arg(fault.message().isEmpty() ? fault.name() : fault.message());
+    if (fault.type() == QDBusError::InvalidArgs || fault.type() == QDBusError::NotSupported)
+        return TStartRole::Refused;
+    return std::nullopt;
+}
+
+} // namespace
+
+TStartRole ClaimOrHandOver(TApplicationService& service, const TWindowRequest& request,
+                           QString* error) {
+    QDBusConnection bus = service.Bus();
+    if (!bus.isConnected()) return TStartRole::NoBus;
+    const QDBusMessage call = HandOverCall(request);
     for (int i = 0; i < kTries; ++i) {
         if (service.Claim()) return TStartRole::First;
-        const QDBusMessage reply = bus.call(call, QDBus::Block, kAnswerMs);
-        if (reply.type() == QDBusMessage::ReplyMessage) return TStartRole::HandedOver;
-        last = QDBusError(reply);
-        // A refusal is the running instance's answer; anything else may be
-        // an instance that ended meanwhile.
-        if (last.type() == QDBusError::InvalidArgs || last.type() == QDBusError::NotSupported)
-            break;
+        if (const auto role = HandOver(bus, call, error)) return *role;
     }
-    *error = QStringLiteral("zorvik: the running Zorvik did not take the request: %1")
-                 .arg(last.message().isEmpty() ? last.name() : last.message());
     return TStartRole::Refused;
+}
+
+std::optional<TStartRole> HandOverBeforeQt(int argc, char* argv[], const TWindowRequest& request,
+                                           QString* error) {
+    // A bare core application for the bus alone; its arguments are not Qt's
+    // to take.
+    int coreArgc = std::min(argc, 1);
+    QCoreApplication core(coreArgc, argv);
+    const QString name = QStringLiteral("zorvik-hand-over");
+    std::optional<TStartRole> role;
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+        // With no owner the bus refuses the call at once.
+        if (bus.isConnected()) role = HandOver(bus, HandOverCall(request), error);
+    }
+    QDBusConnection::disconnectFromBus(name);
+    return role;
 }
 
 } // namespace zorvik

@@ -95,4 +95,10 @@ enum class TStartRole {
 TStartRole ClaimOrHandOver(TApplicationService& service, const TWindowRequest& request,
                            QString* error);
 
+// The same hand-over before any Qt application exists, for a start that
+// finds Zorvik running: it ends without connecting to the display. nullopt
+// when the name has no owner (or no bus answers): the start goes on.
+std::optional<TStartRole> HandOverBeforeQt(int argc, char* argv[], const TWindowRequest& request,
+                                           QString* error);
+
 } // namespace zorvik

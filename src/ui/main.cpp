@@ -98,11 +98,32 @@ int main(int argc, char* argv[]) {
     LoadNumberSettings();
     const QVariantMap platformData = PlatformDataFromEnvironment();
 
-    // Without a display Qt would abort with a plugin error; say it plainly,
-    // after the command line's own faults, --help and --version.
+    // The command line's own faults, --help and --version first, read before
+    // Qt runs; then a Zorvik already running takes the request, and this
+    // start ends here: no display connection, no second splash, window or
+    // tray icon.
+    {
+        const std::vector<std::string> args = WithoutQtOptions(argc, argv);
+        if (const TStartOptions early = ReadStartOptions(args); EndsHere(early))
+            return *early.ExitCode;
+        TWindowRequest request{{}, platformData};
+        for (std::size_t i = 1; i < args.size(); ++i)
+            request.Options << QString::fromStdString(args[i]);
+        QString error;
+        switch (HandOverBeforeQt(argc, argv, request, &error).value_or(TStartRole::First)) {
+        case TStartRole::HandedOver:
+            return 0;
+        case TStartRole::Refused:
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        case TStartRole::First:
+        case TStartRole::NoBus:
+            break;
+        }
+    }
+
+    // Without a display Qt would abort with a plugin error; say it plainly.
     if (!HasDisplay(argc, argv)) {
-        const TStartOptions options = ReadStartOptions(WithoutQtOptions(argc, argv));
-        if (EndsHere(options)) return *options.ExitCode;
         std::fputs("Zorvik is a desktop program and needs a graphical display (DISPLAY or "
                    "WAYLAND_DISPLAY is not set).\n",
                    stderr);
@@ -116,8 +137,7 @@ int main(int argc, char* argv[]) {
     const TStartOptions options = ReadCommandLine(argc, argv);
     if (EndsHere(options)) return *options.ExitCode;
 
-    // A Zorvik already running takes the request, and this start ends here:
-    // no second splash, window or tray icon.
+    // Again with the name claimed: a Zorvik may have started meanwhile.
     TApplicationService service(QDBusConnection::sessionBus());
     {
         TWindowRequest request{{}, platformData};
