@@ -5,7 +5,8 @@
 # Match for a query put in its entry, gets Zorvik's answer (read from the
 # reply on the bus) and lists it (the window grows by a row; a screenshot),
 # and Return on the row (Run) makes the bus start `zorvik` on the conversion
-# (read through the accessibility bus); another match run (KRunner's Run,
+# (read through the accessibility bus), its WM_CLASS the desktop entry's
+# StartupWMClass; another match run (KRunner's Run,
 # called as KRunner calls it) reaches that same window: one start, one
 # process, one window.
 # Usage: search_krunner.sh <zorvik-search> <zorvik-convert> <source data folder> <artifacts folder> <zorvik>
@@ -61,6 +62,13 @@ until_ok 60 window_shows 2.5 inch milimeter Length ||
     fail "the window does not show the conversion: $(read_window state | tr '\n' '|')"
 [ "$(starts)/$(processes)" = 1/1 ] || fail "$(starts) starts, $(processes) processes of zorvik"
 shot window
+# On X11 a desktop ties the window to its launcher by WM_CLASS: the class
+# is the desktop entry's StartupWMClass.
+wm_class=$(xprop -id "$(xdotool search --onlyvisible --name '^Conversion$' | head -1)" WM_CLASS)
+startup_class=$(sed -n 's/^StartupWMClass=//p' "$data/io.github.zorvik.Zorvik.desktop")
+[[ "$wm_class" == *", \"$startup_class\"" ]] ||
+    fail "the window's $wm_class does not match StartupWMClass=$startup_class"
+echo "$wm_class"
 
 step "another match run: the same window shows it, one process"
 # KRunner's call for a match chosen, made here: a second Return in KRunner's
