@@ -10,7 +10,8 @@
 # shown, it stays one process, one window and one icon and shows the new
 # conversion; minimized to the tray and activated, the window comes back on
 # its conversion, with the focus; hidden again, a plain `zorvik` brings it
-# back and ends. The
+# back and ends; behind another program's window, a `zorvik` started with the
+# shell's launch token (XDG_ACTIVATION_TOKEN) gets it the focus. The
 # calls the shell makes to the provider are logged (provider-calls.log).
 # Usage: search_gnome.sh <zorvik-search> <zorvik-convert> <source data folder> <artifacts folder> <zorvik>
 # shellcheck source-path=SCRIPTDIR
@@ -142,6 +143,27 @@ code=$?
 [ "$code" = 0 ] || fail "the second start ended with $code: $(cat "$artifacts/second-start.log")"
 until_ok 30 window_is shown || fail "the window stayed $(gnome window Conversion)"
 why=$(one_zorvik) || fail "not one Zorvik: $why"
+
+step "another program's window in front: a launcher's start with its token brings the focus"
+# A window of another client, which takes the focus.
+background other-window.log env GDK_BACKEND=wayland /usr/bin/python3 -c '
+import gi; gi.require_version("Gtk", "3.0")
+from gi.repository import Gtk
+w = Gtk.Window(title="Other"); w.connect("destroy", Gtk.main_quit); w.show_all(); Gtk.main()'
+is_other() { [ "$(focused)" = '"Other"' ]; }
+until_ok 30 is_other || fail "the other window did not take the focus (it is on $(focused))"
+# The token the shell gives a launch of Zorvik, as its dash does.
+token=$(gnome eval "(() => {
+    const app = imports.gi.Shell.AppSystem.get_default().lookup_app('io.github.zorvik.Zorvik.desktop');
+    return global.create_app_launch_context(global.display.get_current_time_roundtrip(), -1)
+        .get_startup_notify_id(app.get_app_info(), []); })()" | tr -d '"')
+[ -n "$token" ] || fail "the shell gave no launch token"
+XDG_ACTIVATION_TOKEN=$token "$zorvik" --from=inch --to=milimeter --value=5 \
+    >>"$artifacts/second-start.log" 2>&1 || fail "the start with a token failed"
+until_ok 30 window_shows 5 inch milimeter Length ||
+    fail "the window does not show 5 inch: $(read_window state | tr '\n' '|')"
+until_ok 10 is_focused || fail "the focus stayed on $(focused)"
+shot focused-by-token
 
 # What the shell asked of the provider while the query was typed.
 for method in GetInitialResultSet GetSubsearchResultSet GetResultMetas ActivateResult; do

@@ -43,11 +43,17 @@ source "$here/desktop_session.sh"
 }
 # The bus starts the real program for the window.
 echo "$zorvik" >"$tree/window"
-# How many times the bus started `zorvik`; how many of its processes run.
+# How many times the bus started `zorvik`; how many of its processes run in
+# this test's session (its own XDG_RUNTIME_DIR: other tests may run the
+# same program meanwhile).
 starts() { find "$tree/launches" -type f ! -name '*.tmp' | wc -l; }
 processes() {
     local p n=0
-    for p in /proc/[0-9]*; do [ "$(readlink "$p/exe" 2>/dev/null)" = "$zorvik" ] && n=$((n + 1)); done
+    for p in /proc/[0-9]*; do
+        [ "$(readlink "$p/exe" 2>/dev/null)" = "$zorvik" ] &&
+            tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qx "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" &&
+            n=$((n + 1))
+    done
     echo "$n"
 }
 # The accessibility bus, which the window is read through (read_window.py).
