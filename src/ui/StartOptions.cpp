@@ -9,6 +9,7 @@
 #include "UnitNames.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace zorvik {
@@ -193,6 +194,38 @@ std::string NamingTheLister(std::string message) {
     return message;
 }
 
+// Qt's own options, which QApplication takes out of the arguments: passed
+// over when the command line is read before Qt runs. Those that take a
+// value, then the flags.
+bool IsQtOption(const std::string& arg, bool& takesValue) {
+    static constexpr const char* kValued[] = {"platform",
+                                              "platformpluginpath",
+                                              "platformtheme",
+                                              "plugin",
+                                              "qwindowgeometry",
+                                              "qwindowtitle",
+                                              "qwindowicon",
+                                              "geometry",
+                                              "title",
+                                              "icon",
+                                              "session",
+                                              "style",
+                                              "stylesheet",
+                                              "display",
+                                              "name"};
+    static constexpr const char* kFlags[] = {"reverse", "widgetcount", "testability",
+                                             "nograb",  "dograb",      "sync"};
+    static constexpr const char* kJoined[] = {"style=", "stylesheet=", "qmljsdebugger="};
+    takesValue = false;
+    if (arg.size() < 2 || arg[0] != '-') return false;
+    const std::string name = arg.substr(arg[1] == '-' ? 2 : 1);
+    const auto is = [&name](const char* each) { return name == each; };
+    const auto starts = [&name](const char* each) { return name.rfind(each, 0) == 0; };
+    takesValue = std::any_of(std::begin(kValued), std::end(kValued), is);
+    return takesValue || std::any_of(std::begin(kFlags), std::end(kFlags), is) ||
+           std::any_of(std::begin(kJoined), std::end(kJoined), starts);
+}
+
 } // namespace
 
 TStartOptions ReadStartOptions(const std::vector<std::string>& args) {
@@ -224,6 +257,18 @@ TStartOptions ReadStartOptions(const std::vector<std::string>& args) {
         options.Errors = std::string(kProgram) + ": " + e.Message() + "\n";
         return options;
     }
+}
+
+std::vector<std::string> WithoutQtOptions(const std::vector<std::string>& args) {
+    std::vector<std::string> kept;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        bool takesValue = false;
+        if (i == 0 || !IsQtOption(args[i], takesValue))
+            kept.push_back(args[i]);
+        else if (takesValue)
+            ++i;
+    }
+    return kept;
 }
 
 } // namespace zorvik

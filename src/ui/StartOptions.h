@@ -38,4 +38,9 @@ struct TStartOptions {
 // is read and left as it was.
 TStartOptions ReadStartOptions(const std::vector<std::string>& args);
 
+// `args` (the program's name first) without Qt's own options and their
+// values, as QApplication would leave them: for reading the command line
+// before Qt runs (zorvik -style Fusion --from=inch ... -> zorvik --from=inch ...).
+std::vector<std::string> WithoutQtOptions(const std::vector<std::string>& args);
+
 } // namespace zorvik

@@ -15,10 +15,8 @@
 #include <QThread>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 
 using namespace zorvik;
 
@@ -27,48 +25,6 @@ namespace {
 // The arguments Qt has left: its own options are gone by then.
 TStartOptions ReadCommandLine(int argc, char* argv[]) {
     return ReadStartOptions(std::vector<std::string>(argv, argv + argc));
-}
-
-// Qt's own options, which it takes out of the arguments once it runs; read
-// here when it cannot run. Those that take a value, then the flags.
-bool IsQtOption(const char* arg, bool& takesValue) {
-    static constexpr const char* kValued[] = {"platform",
-                                              "platformpluginpath",
-                                              "platformtheme",
-                                              "plugin",
-                                              "qwindowgeometry",
-                                              "qwindowtitle",
-                                              "qwindowicon",
-                                              "geometry",
-                                              "title",
-                                              "icon",
-                                              "session",
-                                              "style",
-                                              "stylesheet",
-                                              "display",
-                                              "name"};
-    static constexpr const char* kFlags[] = {"reverse", "widgetcount", "testability",
-                                             "nograb",  "dograb",      "sync"};
-    if (arg[0] != '-') return false;
-    const char* name = arg + (arg[1] == '-' ? 2 : 1);
-    const auto is = [name](const char* each) { return std::strcmp(name, each) == 0; };
-    takesValue = std::any_of(std::begin(kValued), std::end(kValued), is);
-    return takesValue || std::any_of(std::begin(kFlags), std::end(kFlags), is) ||
-           std::strncmp(name, "style=", 6) == 0 || std::strncmp(name, "stylesheet=", 11) == 0 ||
-           std::strncmp(name, "qmljsdebugger=", 14) == 0;
-}
-
-std::vector<std::string> WithoutQtOptions(int argc, char* argv[]) {
-    std::vector<std::string> args{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        bool takesValue = false;
-        if (!IsQtOption(argv[i], takesValue)) {
-            args.emplace_back(argv[i]);
-            continue;
-        }
-        if (takesValue) ++i;
-    }
-    return args;
 }
 
 // A display to show on: the environment's, or a platform the command line
@@ -103,7 +59,8 @@ int main(int argc, char* argv[]) {
     // start ends here: no display connection, no second splash, window or
     // tray icon.
     {
-        const std::vector<std::string> args = WithoutQtOptions(argc, argv);
+        const std::vector<std::string> args =
+            WithoutQtOptions(std::vector<std::string>(argv, argv + argc));
         if (const TStartOptions early = ReadStartOptions(args); EndsHere(early))
             return *early.ExitCode;
         TWindowRequest request{{}, platformData};

@@ -36,6 +36,23 @@ TEST(StartOptions, NoOptionsStartTheWindowAsAlways) {
     EXPECT_EQ(ConvTbl3::UnitCount, 0) << "the window loads the catalogue itself";
 }
 
+// Read before Qt runs, the command line passes over Qt's options and their
+// values, and nothing of ours.
+TEST(StartOptions, QtsOwnOptionsArePassedOver) {
+    const struct {
+        Args args, kept;
+    } cases[] = {
+        {{"zorvik", "-platform", "offscreen", "--from=inch", "-style=Fusion", "--to=meter"},
+         {"zorvik", "--from=inch", "--to=meter"}},
+        {{"zorvik", "--platform", "xcb", "-reverse", "--value", "-2.5", "-name", "z"},
+         {"zorvik", "--value", "-2.5"}},
+        // Ours, and what Qt would leave as well.
+        {{"zorvik", "--from=inch", "-x", "--help"}, {"zorvik", "--from=inch", "-x", "--help"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithoutQtOptions(c.args), c.kept);
+}
+
 // A request handed to the running window is read against the window's own
 // catalogue, which must stay loaded and on the class the window shows.
 TEST(StartOptions, ARunningWindowsCatalogueIsLeftAsItWas) {
