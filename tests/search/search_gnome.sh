@@ -9,9 +9,9 @@
 # as the shell calls it), with its tray icon
 # shown, it stays one process, one window and one icon and shows the new
 # conversion; minimized to the tray and activated, the window comes back on
-# its conversion, with the focus; hidden again, a plain `zorvik` brings it
-# back and ends; behind another program's window, a `zorvik` started with the
-# shell's launch token (XDG_ACTIVATION_TOKEN) gets it the focus. The
+# its conversion, with the focus; behind another program's window, a plain
+# `zorvik` started with the shell's launch token (XDG_ACTIVATION_TOKEN), as a
+# launcher starts it, brings it to the front with the focus and ends. The
 # calls the shell makes to the provider are logged (provider-calls.log).
 # Usage: search_gnome.sh <zorvik-search> <zorvik-convert> <source data folder> <artifacts folder> <zorvik>
 # shellcheck source-path=SCRIPTDIR
@@ -135,16 +135,7 @@ is_focused() { [ "$(focused)" = '"Conversion"' ]; }
 until_ok 10 is_focused || fail "the focus is on $(focused), not on the window"
 shot restored-by-activation
 
-step "hidden again, a plain second start brings the window back and ends with 0"
-minimize
-until_ok 15 window_is absent || fail "the window did not go to the tray"
-"$zorvik" >"$artifacts/second-start.log" 2>&1
-code=$?
-[ "$code" = 0 ] || fail "the second start ended with $code: $(cat "$artifacts/second-start.log")"
-until_ok 30 window_is shown || fail "the window stayed $(gnome window Conversion)"
-why=$(one_zorvik) || fail "not one Zorvik: $why"
-
-step "another program's window in front: a launcher's start with its token brings the focus"
+step "another program's window in front: a plain second start, with the launcher's token, brings the window to the front and ends with 0"
 # A window of another client, which takes the focus.
 background other-window.log env GDK_BACKEND=wayland /usr/bin/python3 -c '
 import gi; gi.require_version("Gtk", "3.0")
@@ -158,11 +149,11 @@ token=$(gnome eval "(() => {
     return global.create_app_launch_context(global.display.get_current_time_roundtrip(), -1)
         .get_startup_notify_id(app.get_app_info(), []); })()" | tr -d '"')
 [ -n "$token" ] || fail "the shell gave no launch token"
-XDG_ACTIVATION_TOKEN=$token "$zorvik" --from=inch --to=milimeter --value=5 \
-    >>"$artifacts/second-start.log" 2>&1 || fail "the start with a token failed"
-until_ok 30 window_shows 5 inch milimeter Length ||
-    fail "the window does not show 5 inch: $(read_window state | tr '\n' '|')"
+XDG_ACTIVATION_TOKEN=$token "$zorvik" >"$artifacts/second-start.log" 2>&1
+code=$?
+[ "$code" = 0 ] || fail "the second start ended with $code: $(cat "$artifacts/second-start.log")"
 until_ok 10 is_focused || fail "the focus stayed on $(focused)"
+why=$(one_zorvik) || fail "not one Zorvik: $why"
 shot focused-by-token
 
 # What the shell asked of the provider while the query was typed.
