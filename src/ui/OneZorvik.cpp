@@ -4,13 +4,11 @@
 
 #include <QCoreApplication>
 #include <QDBusArgument>
-#include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QTimer>
 
 #include <algorithm>
-
 #include <string>
 #include <vector>
 

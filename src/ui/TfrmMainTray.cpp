@@ -51,6 +51,10 @@ void TfrmMain::BringToFront(const QVariantMap& platformData) {
     if (!token.isEmpty() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
     Application().Run([this] { pmnuRestoreClick(); });
+    // A token is good once; one left unspent (a compositor without the
+    // activation protocol) must not reach what the window starts later, the
+    // calculator.
+    qunsetenv("XDG_ACTIVATION_TOKEN");
 }
 
 } // namespace zorvik::ConvTbl1
