@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "QtNotificationArea.h"
 #include "TrayIcon.h"
+#include "X11Activation.h"
 
 #include <QGuiApplication>
 
@@ -42,7 +43,8 @@ void TfrmMain::CreateTrayIcon() {
 // tray, a minimize, behind other windows. On Wayland a window may take the
 // focus only with a token of the user's action (the launcher's, the
 // search's); Qt spends the one in XDG_ACTIVATION_TOKEN on its next
-// activation, which Restore asks for.
+// activation, which Restore asks for. On X11 the launcher's startup id
+// carries the time of the user's action.
 void TfrmMain::BringToFront(const QVariantMap& platformData) {
     // A launcher's startup id is a token too where the compositor made it.
     QString token = platformData.value(QStringLiteral("activation-token")).toString();
@@ -51,6 +53,9 @@ void TfrmMain::BringToFront(const QVariantMap& platformData) {
     if (!token.isEmpty() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
         qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
     Application().Run([this] { pmnuRestoreClick(); });
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        ActivateForLaunch(*this,
+                          platformData.value(QStringLiteral("desktop-startup-id")).toString());
     // A token is good once; one left unspent (a compositor without the
     // activation protocol) must not reach what the window starts later, the
     // calculator.

@@ -11,14 +11,17 @@
 # conversion; minimized to the tray and activated, the window comes back on
 # its conversion, with the focus; behind another program's window, a plain
 # `zorvik` started with the shell's launch token (XDG_ACTIVATION_TOKEN), as a
-# launcher starts it, brings it to the front with the focus and ends. The
+# launcher starts it, brings it to the front with the focus, ends the launch
+# the shell waited for, and ends. The
 # calls the shell makes to the provider are logged (provider-calls.log).
-# Usage: search_gnome.sh <zorvik-search> <zorvik-convert> <source data folder> <artifacts folder> <zorvik>
+# With x11, the same in GNOME Shell on X11 (gnome-shell --x11 on an Xvfb),
+# where the launcher's token is the startup id (DESKTOP_STARTUP_ID).
+# Usage: search_gnome.sh <zorvik-search> <zorvik-convert> <source data folder> <artifacts folder> <zorvik> [x11]
 # shellcheck source-path=SCRIPTDIR
 # The test's own environment, session and data folders; the conversion typed
 source "$(dirname "$0")/search_session.sh"
 # shellcheck disable=SC2034 # desktop_gnome.sh reads it
-desktop=gnome-wayland
+desktop=gnome-${variant:-wayland}
 # display_start, shot, gnome (gnome.py)
 # shellcheck source=../trayicon-e2e/desktop_gnome.sh
 source "$here/desktop_gnome.sh"
@@ -27,9 +30,18 @@ provider_id=io.github.zorvik.Zorvik.desktop
 
 step "start GNOME Shell"
 display_start || fail "the shell did not start"
+# The tray's watcher and host, for tray_start.
+sni() { /usr/bin/python3 "$here/sni.py" "$@"; }
+if [ "$desktop" = gnome-x11 ]; then
+    # The shell comes after the bare display there, the tray with it.
+    tray_start || fail "the shell did not start"
+    display_variable=DISPLAY toolkit=x11 token_variable=DESKTOP_STARTUP_ID
+else
+    display_variable=WAYLAND_DISPLAY toolkit=wayland token_variable=XDG_ACTIVATION_TOKEN
+fi
 accessibility_start || fail "no accessibility bus"
 # What the bus starts (the window) shows on the shell's display, readable.
-dbus-update-activation-environment WAYLAND_DISPLAY QT_QPA_PLATFORM QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ||
+dbus-update-activation-environment "$display_variable" QT_QPA_PLATFORM QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ||
     fail "could not set the bus's activation environment"
 background provider-calls.log dbus-monitor --session \
     "type='method_call',interface='org.gnome.Shell.SearchProvider2'"
@@ -137,7 +149,7 @@ shot restored-by-activation
 
 step "another program's window in front: a plain second start, with the launcher's token, brings the window to the front and ends with 0"
 # A window of another client, which takes the focus.
-background other-window.log env GDK_BACKEND=wayland /usr/bin/python3 -c '
+background other-window.log env GDK_BACKEND=$toolkit /usr/bin/python3 -c '
 import gi; gi.require_version("Gtk", "3.0")
 from gi.repository import Gtk
 w = Gtk.Window(title="Other"); w.connect("destroy", Gtk.main_quit); w.show_all(); Gtk.main()'
@@ -149,10 +161,16 @@ token=$(gnome eval "(() => {
     return global.create_app_launch_context(global.display.get_current_time_roundtrip(), -1)
         .get_startup_notify_id(app.get_app_info(), []); })()" | tr -d '"')
 [ -n "$token" ] || fail "the shell gave no launch token"
-XDG_ACTIVATION_TOKEN=$token "$zorvik" >"$artifacts/second-start.log" 2>&1
+# The launch the shell now waits for (its startup sequence), ended by the
+# window's activation.
+launches() { gnome eval 'imports.gi.Shell.WindowTracker.get_default().get_startup_sequences().length'; }
+[ "$(launches)" = 1 ] || fail "$(launches) launches pending in the shell, not the one"
+env "$token_variable=$token" "$zorvik" >"$artifacts/second-start.log" 2>&1
 code=$?
 [ "$code" = 0 ] || fail "the second start ended with $code: $(cat "$artifacts/second-start.log")"
 until_ok 10 is_focused || fail "the focus stayed on $(focused)"
+launch_ended() { [ "$(launches)" = 0 ]; }
+until_ok 10 launch_ended || fail "the shell still waits for the launch"
 why=$(one_zorvik) || fail "not one Zorvik: $why"
 shot focused-by-token
 

@@ -1,12 +1,13 @@
 # shellcheck shell=bash source-path=SCRIPTDIR/../trayicon-e2e
 # Sourced first by the desktop search tests, with their arguments:
-#   <zorvik-search> <zorvik-convert> <source data folder> <artifacts folder> <zorvik>
+#   <zorvik-search> <zorvik-convert> <source data folder> <artifacts folder> <zorvik> [x11]
 # Runs the test again in an environment of its own (own_environment), where
 # it sets up the data folders as installed (provider_tree.py: the files, and
 # the `zorvik` the bus starts, which records its starts and runs the real
 # program) before the session's bus starts, so that the bus and the desktop
 # find them. Sets self, here (the shared desktop helpers), provider, convert,
-# zorvik, artifacts, work, tree; defines what desktop_session.sh does, the
+# zorvik, artifacts, work, tree, variant (x11 or none); defines what
+# desktop_session.sh does, the
 # conversion the tests type (query, title, exponent), and what tells the one
 # Zorvik: starts, processes, window_shows.
 set -uo pipefail
@@ -21,13 +22,13 @@ if [ "${1:-}" != --session ]; then
     mkdir -p "$artifacts"
     rm -f "$artifacts"/*.png "$artifacts"/*.log
     work=$(mktemp -d /tmp/zorvik-search.XXXXXX)
-    own_environment "$work" bash "$0" --session "$1" "$2" "$3" "$artifacts" "$work" "$5"
+    own_environment "$work" bash "$0" --session "$1" "$2" "$3" "$artifacts" "$work" "$5" "${6:-}"
     code=$?
     rm -rf "$work"
     exit $code
 fi
 
-provider=$2 convert=$3 data=$4 artifacts=$5 work=$6 zorvik=$7
+provider=$2 convert=$3 data=$4 artifacts=$5 work=$6 zorvik=$7 variant=${8:-}
 [ -z "${ASAN_OPTIONS:-}" ] && unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 tree=$work/tree
 share=$(/usr/bin/python3 "$self/provider_tree.py" "$tree" "$provider" "$data") || exit 1
