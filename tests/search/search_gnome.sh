@@ -11,8 +11,8 @@
 # conversion; minimized to the tray and activated, the window comes back on
 # its conversion, with the focus; behind another program's window, a plain
 # `zorvik` started with the shell's launch token (XDG_ACTIVATION_TOKEN), as a
-# launcher starts it, brings it to the front with the focus, ends the launch
-# the shell waited for, and ends. The
+# launcher starts it, brings it to the front with the focus (on X11 ending
+# the launch the shell waited for), and ends. The
 # calls the shell makes to the provider are logged (provider-calls.log).
 # With x11, the same in GNOME Shell on X11 (gnome-shell --x11 on an Xvfb),
 # where the launcher's token is the startup id (DESKTOP_STARTUP_ID).
@@ -161,16 +161,19 @@ token=$(gnome eval "(() => {
     return global.create_app_launch_context(global.display.get_current_time_roundtrip(), -1)
         .get_startup_notify_id(app.get_app_info(), []); })()" | tr -d '"')
 [ -n "$token" ] || fail "the shell gave no launch token"
-# The launch the shell now waits for (its startup sequence), ended by the
-# window's activation.
+# The launch the shell now waits for (its startup sequence).
 launches() { gnome eval 'imports.gi.Shell.WindowTracker.get_default().get_startup_sequences().length'; }
 [ "$(launches)" = 1 ] || fail "$(launches) launches pending in the shell, not the one"
 env "$token_variable=$token" "$zorvik" >"$artifacts/second-start.log" 2>&1
 code=$?
 [ "$code" = 0 ] || fail "the second start ended with $code: $(cat "$artifacts/second-start.log")"
 until_ok 10 is_focused || fail "the focus stayed on $(focused)"
+# On X11 the window ends it with the startup notification's message; the
+# shell on Wayland keeps it until its own timeout, token spent or not.
 launch_ended() { [ "$(launches)" = 0 ]; }
-until_ok 10 launch_ended || fail "the shell still waits for the launch"
+if [ "$desktop" = gnome-x11 ]; then
+    until_ok 10 launch_ended || fail "the shell still waits for the launch"
+fi
 why=$(one_zorvik) || fail "not one Zorvik: $why"
 shot focused-by-token
 
