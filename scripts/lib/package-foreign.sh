@@ -9,7 +9,7 @@ package_foreign() {
   . scripts/lib/configure.sh
   configure "$source" "$build" -DCMAKE_TOOLCHAIN_FILE="$source/cmake/aarch64-linux-gnu-multiarch.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DZORVIK_BUILD_TESTS=OFF -DZORVIK_BUILD_BENCH=OFF
-  cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target zorvik zorvik-convert zorvik_convert_man
+  cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target zorvik_installed
   rm -f "$build"/zorvik_*.deb
   # dpkg-shlibdeps looks for the libraries of the host architecture dpkg
   # names: this one.

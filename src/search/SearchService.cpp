@@ -11,7 +11,14 @@ TSearchService::TSearchService(query::TQueryAnswers& answers, int idleSeconds, Q
     : QObject(parent), answers_(answers) {
     idle_.setSingleShot(true);
     idle_.setInterval(idleSeconds * 1000);
-    connect(&idle_, &QTimer::timeout, QCoreApplication::instance(), &QCoreApplication::quit);
+    // A request still on its way to the window (one the bus is starting)
+    // would be lost with this program's connection.
+    connect(&idle_, &QTimer::timeout, this, [this] {
+        if (waiting_ > 0)
+            idle_.start();
+        else
+            QCoreApplication::quit();
+    });
     idle_.start();
 }
 
@@ -31,12 +38,22 @@ std::optional<query::TQueryAnswer> TSearchService::FromId(const QString& id) {
 
 bool TSearchService::Open(const QString& id) {
     const auto answer = FromId(id);
-    return answer && StartZorvik(WindowArguments(*answer));
+    return answer && Hand(WindowArguments(*answer));
 }
 
 bool TSearchService::OpenSearch(const QString& text) {
     const auto answer = Answer(text);
-    return StartZorvik(answer ? WindowArguments(*answer) : QStringList{});
+    return Hand(answer ? WindowArguments(*answer) : QStringList{});
+}
+
+bool TSearchService::Hand(const QStringList& arguments) {
+    if (!OpenWindow(arguments, [this] {
+            --waiting_;
+            Called();
+        }))
+        return false;
+    ++waiting_;
+    return true;
 }
 
 } // namespace zorvik::search

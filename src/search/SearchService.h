@@ -1,13 +1,15 @@
 // SearchService: what both desktops' search interfaces ask of Zorvik, in
 // their common terms: the answer to a query, an answer found again by its
 // id, and the window opened on one. It also keeps the program's idle time:
-// every call starts it over, and the program ends once it runs out.
+// every call starts it over, and the program ends once it runs out with no
+// request to the window unanswered.
 #pragma once
 
 #include "Query.h"
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <optional>
@@ -25,7 +27,7 @@ public:
     std::optional<query::TQueryAnswer> Answer(const QString& text);
     std::optional<query::TQueryAnswer> FromId(const QString& id);
     // The window opened on the answer with that id; false for an unknown id
-    // or a window that could not be started.
+    // or no bus to reach the window on.
     bool Open(const QString& id);
     // The window opened on the text when it is a conversion, else the
     // window as it starts with no options.
@@ -34,8 +36,11 @@ public:
     void Called();
 
 private:
+    bool Hand(const QStringList& arguments);
+
     query::TQueryAnswers& answers_;
     QTimer idle_;
+    int waiting_ = 0; // requests sent to the window and not yet answered
 };
 
 } // namespace zorvik::search

@@ -1,17 +1,23 @@
-// WindowLauncher: starting `zorvik` on a conversion.
+// WindowLauncher: the conversion handed to the running window over the bus.
 #include "WindowLauncher.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 
 #include <cstdio>
 
 namespace zorvik::search {
 
 namespace {
+
+constexpr char kApplicationId[] = ZORVIK_APP_ID;
+constexpr char kApplicationPath[] = ZORVIK_APP_PATH;
+constexpr char kInterface[] = "org.freedesktop.Application";
+// Long enough for the bus to start the window (its splash second) on a busy
+// machine; only the error message waits for it.
+constexpr int kStartMs = 60000;
 
 QString Option(const char* name, const std::string& value) {
     return QStringLiteral("--%1=%2").arg(QLatin1String(name), QString::fromStdString(value));
@@ -27,22 +33,31 @@ QStringList WindowArguments(const query::TQueryAnswer& answer) {
     return arguments;
 }
 
-QString ZorvikProgram() {
-    const QFileInfo beside(QDir(QCoreApplication::applicationDirPath()), QStringLiteral("zorvik"));
-    if (beside.isFile() && beside.isExecutable()) return beside.absoluteFilePath();
-    return QStandardPaths::findExecutable(QStringLiteral("zorvik"));
-}
-
-bool StartZorvik(const QStringList& arguments) {
-    const QString program = ZorvikProgram();
-    if (program.isEmpty()) {
-        std::fprintf(stderr, "zorvik-search: no zorvik program beside this one or on PATH\n");
+bool OpenWindow(const QStringList& arguments, std::function<void()> answered) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        std::fprintf(stderr, "zorvik-search: no session bus to reach the window on\n");
         return false;
     }
-    if (!QProcess::startDetached(program, arguments)) {
-        std::fprintf(stderr, "zorvik-search: could not start %s\n", qPrintable(program));
-        return false;
+    QDBusMessage call;
+    if (arguments.isEmpty()) {
+        call = QDBusMessage::createMethodCall(kApplicationId, kApplicationPath, kInterface,
+                                              QStringLiteral("Activate"));
+        call << QVariantMap{};
+    } else {
+        call = QDBusMessage::createMethodCall(kApplicationId, kApplicationPath, kInterface,
+                                              QStringLiteral("ActivateAction"));
+        call << QStringLiteral("convert") << QVariantList{QVariant(arguments)} << QVariantMap{};
     }
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kStartMs));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [answered = std::move(answered)](QDBusPendingCallWatcher* done) {
+                         if (done->isError())
+                             std::fprintf(stderr, "zorvik-search: the window did not open: %s\n",
+                                          qPrintable(done->error().message()));
+                         done->deleteLater();
+                         answered();
+                     });
     return true;
 }
 

@@ -1,8 +1,11 @@
 // WindowLauncher: opens Zorvik's window on an answer the desktop's search
-// showed, by starting the `zorvik` program with the conversion as its
-// options. The program is started directly with an argument list, never
-// through a shell, so nothing in a query can change what runs beyond the
-// option values.
+// showed. The request goes over the session bus to the running Zorvik
+// (org.freedesktop.Application's ActivateAction "convert", the conversion as
+// zorvik's options); when none runs, the bus starts one from its service
+// file and holds every call until it answers, so however many calls come,
+// at most one start is in flight. No shell and no command line is built:
+// nothing in a query can change what runs, and the window reads the options
+// as strictly as its command line.
 #pragma once
 
 #include "Query.h"
@@ -10,19 +13,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace zorvik::search {
 
 // `zorvik`'s options for the answer: --class, --from, --to, and --value
-// unless it is a factor. Each option is one argument, its value joined with
+// unless it is a factor. Each option is one string, its value joined with
 // "=", so a value beginning with "-" stays a value.
 QStringList WindowArguments(const query::TQueryAnswer& answer);
 
-// The `zorvik` beside this program (as installed, and as the package puts
-// them), else the first on PATH; empty when there is none.
-QString ZorvikProgram();
-
-// Starts `zorvik` detached with `arguments`; false, with a message on
-// stderr, when it could not be started.
-bool StartZorvik(const QStringList& arguments);
+// Hands the window the conversion's options (none: the window as it is),
+// without waiting for it; false, with a message on stderr, when there is no
+// session bus to send it on. `answered` runs once the window (or the bus,
+// for a window that could not start: reported on stderr) has answered.
+bool OpenWindow(const QStringList& arguments, std::function<void()> answered);
 
 } // namespace zorvik::search

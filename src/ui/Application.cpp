@@ -124,10 +124,11 @@ bool TApplication::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TApplication::MainFormClosed(const QWidget* form) {
+    if (!form || form != mainForm_) return;
+    if (OnEnding) OnEnding();
     // Only a running loop can be ended; exit() with none would make every
     // later modal box return at once.
-    if (form && form == mainForm_ && QThread::currentThread()->loopLevel() > 0)
-        QCoreApplication::exit(0);
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }
 
 void TApplication::Run(const std::function<void()>& handler) {

@@ -29,6 +29,9 @@ public:
 
     std::function<void()> OnMinimize;
     std::function<void()> OnRestore;
+    // The program starts to end (Exit, Quit, the close box): the first thing
+    // done, before any window goes.
+    std::function<void()> OnEnding;
 
     // Runs one handler; the system's errors end in the standard error box and
     // the program goes on. No exception leaves this function.

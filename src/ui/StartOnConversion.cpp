@@ -37,4 +37,11 @@ void StartOnConversion(ConvTbl1::TfrmMain& window, const TStartConversion& conve
     window.btnCalc->click();
 }
 
+void TakeWindowRequest(ConvTbl1::TfrmMain& window,
+                       const std::optional<TStartConversion>& conversion,
+                       const QVariantMap& platformData) {
+    window.BringToFront(platformData);
+    if (conversion) StartOnConversion(window, *conversion);
+}
+
 } // namespace zorvik

@@ -9,6 +9,7 @@
 #include "UnitNames.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace zorvik {
@@ -80,7 +81,9 @@ std::string Help() {
            "  or:  zorvik [QT-OPTION]...\n"
            "Start the Zorvik window; with --from and --to, on that conversion, as a user\n"
            "would: the class chosen from the Convert menu, both units selected and, with\n"
-           "--value, the value typed into the input box and Calc pressed.\n"
+           "--value, the value typed into the input box and Calc pressed. When Zorvik runs\n"
+           "already, its window comes to the front and takes the conversion, and this\n"
+           "command ends.\n"
            "\n"
            "      --class=CLASS   the class of both units, by its Convert menu caption or\n"
            "                      tag; chooses among classes that share a unit name\n"
@@ -95,23 +98,32 @@ std::string Help() {
            "units). Qt's own options (-platform, -style, ...) work as in any Qt program.\n"
            "\n"
            "Exit status: 2 for a usage error, an unknown unit or class, or units of two\n"
-           "classes (no window opens); otherwise as the window ends.\n"
+           "classes (no window opens); 0 when a running Zorvik took the request; otherwise\n"
+           "as the window ends.\n"
            "\n"
            "Example:\n"
            "  zorvik --from=inch --to=milimeter --value=2.5   the window showing 63.5\n";
 }
 
-// The catalogue the names are found in, loaded for the lookup only: the
-// window loads it afresh when it is created.
+// The catalogue the names are found in. Before the window exists it is
+// loaded for the lookup only (the window loads it afresh when it is
+// created); a running window's own, read for a request handed to it, is
+// used as it stands and left to the window.
 struct TLoadedCatalogue {
-    TLoadedCatalogue() {
+    TLoadedCatalogue() : borrowed_(ConvTbl3::UnitCount > 0) {
+        if (borrowed_) return;
         ConvTbl3::ResetCatalogue();
         ConvTbl3::LoadUnitSources();
         ConvTbl3::BuildUnitClasses();
     }
-    ~TLoadedCatalogue() { ConvTbl3::ResetCatalogue(); }
+    ~TLoadedCatalogue() {
+        if (!borrowed_) ConvTbl3::ResetCatalogue();
+    }
     TLoadedCatalogue(const TLoadedCatalogue&) = delete;
     TLoadedCatalogue& operator=(const TLoadedCatalogue&) = delete;
+
+private:
+    const bool borrowed_;
 };
 
 std::string UnknownClass(const names::TUnitNames& units, const std::string& name) {
@@ -182,6 +194,38 @@ std::string NamingTheLister(std::string message) {
     return message;
 }
 
+// Qt's own options, which QApplication takes out of the arguments: passed
+// over when the command line is read before Qt runs. Those that take a
+// value, then the flags.
+bool IsQtOption(const std::string& arg, bool& takesValue) {
+    static constexpr const char* kValued[] = {"platform",
+                                              "platformpluginpath",
+                                              "platformtheme",
+                                              "plugin",
+                                              "qwindowgeometry",
+                                              "qwindowtitle",
+                                              "qwindowicon",
+                                              "geometry",
+                                              "title",
+                                              "icon",
+                                              "session",
+                                              "style",
+                                              "stylesheet",
+                                              "display",
+                                              "name"};
+    static constexpr const char* kFlags[] = {"reverse", "widgetcount", "testability",
+                                             "nograb",  "dograb",      "sync"};
+    static constexpr const char* kJoined[] = {"style=", "stylesheet=", "qmljsdebugger="};
+    takesValue = false;
+    if (arg.size() < 2 || arg[0] != '-') return false;
+    const std::string name = arg.substr(arg[1] == '-' ? 2 : 1);
+    const auto is = [&name](const char* each) { return name == each; };
+    const auto starts = [&name](const char* each) { return name.rfind(each, 0) == 0; };
+    takesValue = std::any_of(std::begin(kValued), std::end(kValued), is);
+    return takesValue || std::any_of(std::begin(kFlags), std::end(kFlags), is) ||
+           std::any_of(std::begin(kJoined), std::end(kJoined), starts);
+}
+
 } // namespace
 
 TStartOptions ReadStartOptions(const std::vector<std::string>& args) {
@@ -213,6 +257,18 @@ TStartOptions ReadStartOptions(const std::vector<std::string>& args) {
         options.Errors = std::string(kProgram) + ": " + e.Message() + "\n";
         return options;
     }
+}
+
+std::vector<std::string> WithoutQtOptions(const std::vector<std::string>& args) {
+    std::vector<std::string> kept;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        bool takesValue = false;
+        if (i == 0 || !IsQtOption(args[i], takesValue))
+            kept.push_back(args[i]);
+        else if (takesValue)
+            ++i;
+    }
+    return kept;
 }
 
 } // namespace zorvik

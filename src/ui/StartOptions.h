@@ -32,8 +32,15 @@ struct TStartOptions {
 
 // Reads `args` (the program's name first). Unit and class names are matched
 // as zorvik-convert matches them; --class, when given, must be the class of
-// both units and picks it for a name that several classes share. Loads the
-// catalogue to find them, and leaves it unloaded, as the window expects it.
+// both units and picks it for a name that several classes share. Before the
+// window exists, loads the catalogue to find them and leaves it unloaded, as
+// the window expects it; a catalogue already loaded (the running window's)
+// is read and left as it was.
 TStartOptions ReadStartOptions(const std::vector<std::string>& args);
+
+// `args` (the program's name first) without Qt's own options and their
+// values, as QApplication would leave them: for reading the command line
+// before Qt runs (zorvik -style Fusion --from=inch ... -> zorvik --from=inch ...).
+std::vector<std::string> WithoutQtOptions(const std::vector<std::string>& args);
 
 } // namespace zorvik

@@ -7,6 +7,7 @@
 #include "Panel.h"
 
 #include <QMainWindow>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -54,7 +55,9 @@ public:
     ZORVIK_CONVERT_MENU(ZORVIK_CONVERT_ITEM)
 #undef ZORVIK_CONVERT_ITEM
     TrayIcon::TTrayIcon* TrayIcon1 = nullptr; // the notification-area icon
-    TQtNotificationArea* NotificationArea() const { return notificationArea_.get(); }
+    TQtNotificationArea* NotificationArea() const {
+        return notificationArea_.get();
+    }
     QMenu* pmnuTrayIcon = nullptr;
     QAction* pmnuRestore = nullptr;
     QAction* N1 = nullptr;
@@ -77,6 +80,10 @@ public:
     void mnuToolClick();
     void FormCreate();
     void FormResize();
+
+    // Another start's request: the window back from the tray or a minimize
+    // and to the front, with the desktop's token from `platformData`.
+    void BringToFront(const QVariantMap& platformData);
 
     // The area under the menu bar, where the design's coordinates count from.
     QWidget* ClientArea() const {

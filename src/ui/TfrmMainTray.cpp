@@ -1,11 +1,14 @@
 // TfrmMain's tray binding: the notification-area icon TrayIcon1 and its link
 // to the application object's title, icon, taskbar window and minimize and
-// restore events.
+// restore events; and the window brought back for another start's request.
 #include "TfrmMain.h"
 
 #include "Application.h"
 #include "QtNotificationArea.h"
 #include "TrayIcon.h"
+#include "X11Activation.h"
+
+#include <QGuiApplication>
 
 namespace zorvik::ConvTbl1 {
 
@@ -34,6 +37,29 @@ void TfrmMain::CreateTrayIcon() {
     // the tray goes on showing the program's icon.
     TrayIcon1->Icon()->SetImage(
         std::make_shared<TQtIconImage>(QIcon(QStringLiteral(":/zorvik/trayicon1.svg"))));
+}
+
+// The tray menu's Restore brings the window back from wherever it is: the
+// tray, a minimize, behind other windows. On Wayland a window may take the
+// focus only with a token of the user's action (the launcher's, the
+// search's); Qt spends the one in XDG_ACTIVATION_TOKEN on its next
+// activation, which Restore asks for. On X11 the launcher's startup id
+// carries the time of the user's action.
+void TfrmMain::BringToFront(const QVariantMap& platformData) {
+    // A launcher's startup id is a token too where the compositor made it.
+    QString token = platformData.value(QStringLiteral("activation-token")).toString();
+    if (token.isEmpty())
+        token = platformData.value(QStringLiteral("desktop-startup-id")).toString();
+    if (!token.isEmpty() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
+    Application().Run([this] { pmnuRestoreClick(); });
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        ActivateForLaunch(*this,
+                          platformData.value(QStringLiteral("desktop-startup-id")).toString());
+    // A token is good once; one left unspent (a compositor without the
+    // activation protocol) must not reach what the window starts later, the
+    // calculator.
+    qunsetenv("XDG_ACTIVATION_TOKEN");
 }
 
 } // namespace zorvik::ConvTbl1

@@ -1,10 +1,12 @@
-// The program's entry: the command line, the start-up sequence (splash for a
-// second, main window with the catalogue, hidden About box), the conversion
-// the command line asks for, then the message loop.
+// The program's entry: the command line, the hand-over to a Zorvik already
+// running, the start-up sequence (splash for a second, main window with the
+// catalogue, hidden About box), the conversion the command line asks for,
+// then the message loop.
 #include "Application.h"
 #include "ConvTbl0.h"
 #include "ConvTbl2.h"
 #include "NumberForms.h"
+#include "OneZorvik.h"
 #include "StartOnConversion.h"
 #include "StartOptions.h"
 #include "TfrmMain.h"
@@ -14,6 +16,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstring>
 
 using namespace zorvik;
 
@@ -22,6 +25,19 @@ namespace {
 // The arguments Qt has left: its own options are gone by then.
 TStartOptions ReadCommandLine(int argc, char* argv[]) {
     return ReadStartOptions(std::vector<std::string>(argv, argv + argc));
+}
+
+// A display to show on: the environment's, or a platform the command line
+// names (-platform offscreen needs none).
+bool HasDisplay(int argc, char* argv[]) {
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return true;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return true;
+    return false;
 }
 
 // The options that end the program here; false when the window is to start.
@@ -36,14 +52,35 @@ bool EndsHere(const TStartOptions& options) {
 
 int main(int argc, char* argv[]) {
     LoadNumberSettings();
+    const QVariantMap platformData = PlatformDataFromEnvironment();
+
+    // The command line's own faults, --help and --version first, read before
+    // Qt runs; then a Zorvik already running takes the request, and this
+    // start ends here: no display connection, no second splash, window or
+    // tray icon.
+    {
+        const std::vector<std::string> args =
+            WithoutQtOptions(std::vector<std::string>(argv, argv + argc));
+        if (const TStartOptions early = ReadStartOptions(args); EndsHere(early))
+            return *early.ExitCode;
+        TWindowRequest request{{}, platformData};
+        for (std::size_t i = 1; i < args.size(); ++i)
+            request.Options << QString::fromStdString(args[i]);
+        QString error;
+        switch (HandOverBeforeQt(argc, argv, request, &error).value_or(TStartRole::First)) {
+        case TStartRole::HandedOver:
+            return 0;
+        case TStartRole::Refused:
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        case TStartRole::First:
+        case TStartRole::NoBus:
+            break;
+        }
+    }
 
     // Without a display Qt would abort with a plugin error; say it plainly.
-    // --help and --version need none.
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        if (const TStartOptions options = ReadCommandLine(argc, argv);
-            options.ExitCode == 0 && EndsHere(options))
-            return 0;
+    if (!HasDisplay(argc, argv)) {
         std::fputs("Zorvik is a desktop program and needs a graphical display (DISPLAY or "
                    "WAYLAND_DISPLAY is not set).\n",
                    stderr);
@@ -51,9 +88,35 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication qtApplication(argc, argv);
+    // The window's Wayland app id, and what desktops match against the
+    // desktop file's name.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
     const TStartOptions options = ReadCommandLine(argc, argv);
     if (EndsHere(options)) return *options.ExitCode;
+
+    // Again with the name claimed: a Zorvik may have started meanwhile.
+    TApplicationService service(QDBusConnection::sessionBus());
+    {
+        TWindowRequest request{{}, platformData};
+        for (int i = 1; i < argc; ++i)
+            request.Options << QString::fromLocal8Bit(argv[i]);
+        QString error;
+        switch (ClaimOrHandOver(service, request, &error)) {
+        case TStartRole::HandedOver:
+            return 0;
+        case TStartRole::Refused:
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        case TStartRole::First:
+        case TStartRole::NoBus:
+            break;
+        }
+    }
+
     TApplication application;
+    // The name goes first, so that a start made while this instance ends
+    // begins afresh.
+    application.OnEnding = [&service] { service.Release(); };
     try {
         ConvTbl0::frmSplash = new ConvTbl0::TfrmSplash();
         ConvTbl0::frmSplash->ShowPainted();
@@ -75,7 +138,13 @@ int main(int argc, char* argv[]) {
         QTimer::singleShot(0, ConvTbl1::frmMain, [&options] {
             StartOnConversion(*ConvTbl1::frmMain, *options.Conversion);
         });
+    // Later starts' requests, those made during the splash among them.
+    service.SetHandler(
+        [](const std::optional<TStartConversion>& conversion, const QVariantMap& platform) {
+            if (ConvTbl1::frmMain) TakeWindowRequest(*ConvTbl1::frmMain, conversion, platform);
+        });
     const int code = application.Exec();
+    service.Release();
     delete ConvTbl2::AboutBox;
     delete ConvTbl1::frmMain;
     return code;

@@ -5,7 +5,8 @@ class caption, the unit selected in each list, the input box, the factor box
 and the result. Covers a value converted, a Korean pair named with its
 class, the factor alone (with a Qt option among ours), a value Calc refuses
 (its error box, then the window), and a command line that cannot run (its
-message, exit code 2 and no window mapped). Keeps a screenshot of each
+message, exit code 2 and no window mapped; with no display, the same message
+and code). Keeps a screenshot of each
 window in the artifacts folder.
 
 Usage (inside a D-Bus session):
@@ -132,6 +133,14 @@ def run_refused_command_line():
     if watch.mapped_between(before, after):
         fail("a window was mapped for a command line that cannot run")
     print("refused command line: code 2, %r, no window" % want)
+    # With no display at all: still the command line's own fault first.
+    bare = {name: value for name, value in program_environment().items()
+            if name not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    run = subprocess.run([ZORVIK, "--from=inch", "--to=kilogram"], env=bare, capture_output=True,
+                         text=True, timeout=60)
+    if (run.returncode, run.stderr) != (2, want):
+        fail("with no display: code %d, %r" % (run.returncode, run.stderr))
+    print("refused command line with no display: code 2, the same message")
 
 
 def main():

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build tree under a scratch DESTDIR with prefix /usr and checks
-# the result as a distribution would: the exact file list, an executable
-# program, and the desktop entry and AppStream metainfo passing their
+# the result as a distribution would: the exact file list, every program
+# installed built by the package's target (ZORVIK_PACKAGE_PROGRAMS: their
+# names), and the desktop entry and AppStream metainfo passing their
 # validators.
 # Usage: check_install.sh <cmake> <build dir> <scratch root> <app id> <expected path>...
 set -euo pipefail
@@ -19,6 +20,13 @@ if [ "$expected" != "$actual" ]; then
   diff <(echo "$expected") <(echo "$actual") >&2 || true
   fail "installed files differ from the expected list (< expected, > installed)"
 fi
+
+# What the package scripts build (the zorvik_installed target) must be what
+# the install takes: a program installed outside it would stop cpack.
+installed_programs=$(cd "$root" && find usr -type f -perm -u+x -printf '%f\n' | sort)
+package_programs=$(printf '%s\n' ${ZORVIK_PACKAGE_PROGRAMS:?} | sort)
+[ "$installed_programs" = "$package_programs" ] ||
+  fail "the programs installed ($(echo $installed_programs)) are not those the package's target builds ($(echo $package_programs))"
 
 [ -x "$root/usr/bin/zorvik" ] || fail "usr/bin/zorvik is not executable"
 [ -x "$root/usr/bin/zorvik-convert" ] || fail "usr/bin/zorvik-convert is not executable"
@@ -53,13 +61,19 @@ grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainf
 # The desktop search provider: the bus starts the installed program by its
 # full path; GNOME Shell and KRunner reach it by the bus name and object path
 # the service serves, and GNOME Shell shows it under the installed entry.
-[ -x "$root/usr/bin/zorvik-search" ] || fail "usr/bin/zorvik-search is not executable"
-"$root/usr/bin/zorvik-search" --help | grep -q '^Usage: zorvik-search' ||
+[ -x "$root/usr/libexec/zorvik-search" ] || fail "usr/libexec/zorvik-search is not executable"
+"$root/usr/libexec/zorvik-search" --help | grep -q '^Usage: zorvik-search' ||
   fail "the installed zorvik-search does not run"
 service=$root/usr/share/dbus-1/services/$app_id.SearchProvider.service
 ini=$root/usr/share/gnome-shell/search-providers/$app_id.search-provider.ini
 krunner=$root/usr/share/krunner/dbusplugins/$app_id.desktop
-grep -qx 'Exec=/usr/bin/zorvik-search' "$service" || fail "the D-Bus service does not start /usr/bin/zorvik-search"
+grep -qx "Exec='/usr/libexec/zorvik-search'" "$service" ||
+  fail "the D-Bus service does not start /usr/libexec/zorvik-search"
+# The window: DBusActivatable, so the bus starts it by the application id.
+window_service=$root/usr/share/dbus-1/services/$app_id.service
+grep -qx "Name=$app_id" "$window_service" && grep -qx "Exec='/usr/bin/zorvik'" "$window_service" ||
+  fail "the D-Bus service $app_id does not start /usr/bin/zorvik"
+grep -qx 'DBusActivatable=true' "$desktop" || fail "the desktop entry is not DBusActivatable"
 bus_name=$(sed -n 's/^Name=//p' "$service")
 object_path=$(sed -n 's/^ObjectPath=//p' "$ini")
 for line in "DesktopId=$app_id.desktop" "BusName=$bus_name" "Version=2"; do

@@ -1,14 +1,15 @@
 """The desktop's data folders as an installed Zorvik leaves them, pointing at
-the built programs: the session bus's service file (so that the bus itself
-starts zorvik-search, as on a real desktop), GNOME Shell's search-provider
-file, KRunner's D-Bus plugin file, the application's desktop entry (the
-shell shows no provider whose application it cannot find) and its icon. The files are
-the source tree's own; only the service file's Exec names the build.
+the built programs: the session bus's service files (so that the bus itself
+starts zorvik-search, and the window when a request finds none running, as on
+a real desktop), GNOME Shell's search-provider file, KRunner's D-Bus plugin
+file, the application's desktop entry (the shell shows no provider whose
+application it cannot find) and its icon. The files are the source tree's
+own; only the service files' Exec names the build.
 
-Beside them, <folder>/bin/zorvik, the `zorvik` the provider finds on PATH
-(put <folder>/bin first): it records the arguments of each start in a file of
-<folder>/launches (NUL after each argument; a file appears whole), then,
-while a file <folder>/window names the real program, runs it with them.
+The window's service file starts <folder>/bin/zorvik (also the `zorvik` on
+PATH, with <folder>/bin first): it records the arguments of each start in a
+file of <folder>/launches (NUL after each argument; a file appears whole),
+then, while a file <folder>/window names the real program, runs it with them.
 
     provider_tree.py <folder> <zorvik-search> <source data folder> [provider options...]
 
@@ -28,6 +29,7 @@ def make_tree(folder, provider, data, options=()):
     share = os.path.join(folder, "share")
     targets = {
         "dbus-1/services/%s.service" % BUS_NAME: None,
+        "dbus-1/services/%s.service" % APP_ID: None,
         "gnome-shell/search-providers/%s.search-provider.ini" % APP_ID:
             "%s.search-provider.ini" % APP_ID,
         "krunner/dbusplugins/%s.desktop" % APP_ID: "%s.krunner.desktop" % APP_ID,
@@ -43,13 +45,14 @@ def make_tree(folder, provider, data, options=()):
     os.makedirs(icons, exist_ok=True)
     shutil.copyfile(os.path.join(data, "../src/ui/resources/zorvik.svg"),
                     os.path.join(icons, "zorvik.svg"))
-    with open(os.path.join(share, "dbus-1/services/%s.service" % BUS_NAME), "w") as service:
-        service.write("[D-BUS Service]\nName=%s\nExec=%s\n"
-                      % (BUS_NAME, " ".join(shlex.quote(a) for a in [provider, *options])))
     programs, launches = os.path.join(folder, "bin"), os.path.join(folder, "launches")
+    recorder = os.path.join(programs, "zorvik")
+    for name, command in ((BUS_NAME, [provider, *options]), (APP_ID, [recorder])):
+        with open(os.path.join(share, "dbus-1/services/%s.service" % name), "w") as service:
+            service.write("[D-BUS Service]\nName=%s\nExec=%s\n"
+                          % (name, " ".join(shlex.quote(a) for a in command)))
     os.makedirs(programs, exist_ok=True)
     os.makedirs(launches, exist_ok=True)
-    recorder = os.path.join(programs, "zorvik")
     with open(recorder, "w") as script:
         script.write('#!/bin/sh\nf=%s/$(date +%%s%%N)\n'
                      'for a in "$@"; do printf "%%s\\0" "$a"; done >"$f.tmp"\n'

@@ -2,10 +2,11 @@
 """zorvik-search as the desktops reach it: on a session bus of the test's own,
 started by the bus itself from its service file on the first call, asked
 through both interfaces (GNOME Shell's SearchProvider2, KRunner's krunner1).
-Checks the answers against zorvik-convert's digits, the `zorvik` started on
-each activation (its exact argument list, recorded by a `zorvik` found first
-on PATH), the real window those options open (read through the accessibility
-bus under an Xvfb of the test's own), the exit after the idle time, a
+Checks the answers against zorvik-convert's digits, the request each
+activation hands a running window (exactly its options, to a window of the
+test's own), the real window the bus starts when none runs (read through the
+accessibility bus under an Xvfb of the test's own): one start for two
+activations and one for a flood of 200, the exit after the idle time, a
 second copy leaving the bus name to the first, and the exit when the bus
 goes.
 
@@ -24,7 +25,7 @@ sys.path[:0] = [HERE, os.path.join(HERE, "..", "e2e")]
 from desktop_session import (fail, find, find_program, named, press,  # noqa: E402
                              program_environment, start_accessibility_bus, start_xvfb,
                              stop_children, wait_for, window_state)
-from provider_tree import BUS_NAME, OBJECT_PATH, launched, make_tree  # noqa: E402
+from provider_tree import APP_ID, BUS_NAME, OBJECT_PATH, launched, make_tree  # noqa: E402
 
 from gi.repository import Gio, GLib  # noqa: E402
 
@@ -32,6 +33,9 @@ PROVIDER, CONVERT, ZORVIK, DATA = sys.argv[1:5]
 GNOME = "org.gnome.Shell.SearchProvider2"
 KRUNNER = "org.kde.krunner1"
 IDLE_SECONDS = 3
+APP_PATH = "/" + APP_ID.replace(".", "/")
+# Requests sent at once while no window runs: one start must take them all.
+FLOOD = 200
 # Activation under a loaded machine: the bus starts the provider, which loads
 # the catalogue, before the first call is answered.
 CALL_SECONDS = 120
@@ -184,37 +188,85 @@ def check_krunner(bus):
     return match_id
 
 
-def check_launches(bus, work, match_id):
-    """Each activation starts `zorvik` with exactly the conversion's options."""
-    conversion = ["--class=Length", "--from=inch", "--to=milimeter", "--value=2.5"]
+class FakeWindow:
+    """A running Zorvik as the provider sees it: the application id owned on
+    a connection of the test's own, serving org.freedesktop.Application and
+    recording each call (method, arguments)."""
+    XML = """<node><interface name="org.freedesktop.Application">
+      <method name="Activate"><arg type="a{sv}" direction="in"/></method>
+      <method name="Open"><arg type="as" direction="in"/><arg type="a{sv}" direction="in"/></method>
+      <method name="ActivateAction"><arg type="s" direction="in"/><arg type="av" direction="in"/>
+        <arg type="a{sv}" direction="in"/></method></interface></node>"""
+
+    def __init__(self, address):
+        self.calls = []
+        self.conn = Gio.DBusConnection.new_for_address_sync(
+            address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+            | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+        interface = Gio.DBusNodeInfo.new_for_xml(self.XML).interfaces[0]
+        self.conn.register_object(APP_PATH, interface, self.called, None, None)
+        owned = self.conn.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                    "org.freedesktop.DBus", "RequestName",
+                                    GLib.Variant("(su)", (APP_ID, 4)), GLib.VariantType("(u)"),
+                                    Gio.DBusCallFlags.NONE, 30000, None).unpack()[0]
+        if owned != 1:
+            fail("the test could not own %s" % APP_ID)
+
+    def called(self, conn, sender, path, interface, method, args, invocation):
+        self.calls.append((method, args.unpack()))
+        invocation.return_value(None)
+
+    def next_call(self, what):
+        before = len(self.calls)
+
+        def came():
+            GLib.MainContext.default().iteration(False)
+            return len(self.calls) > before
+        wait_for(what, came, CALL_SECONDS)
+        return self.calls[-1]
+
+    def close(self):
+        self.conn.close_sync(None)
+
+
+def check_requests(bus, match_id):
+    """Each activation hands the running window exactly the conversion's
+    options, and starts nothing: zorvik runs (here, the test's own)."""
+    window = FakeWindow(bus.address)
+
+    def convert(*options):
+        return ("ActivateAction", ("convert", [list(options)], {}))
+    conversion = convert("--class=Length", "--from=inch", "--to=milimeter", "--value=2.5")
     gnome_id = bus.call(GNOME, "GetInitialResultSet", "(as)", (["2.5", "inch", "milimeter"],),
                         "(as)")[0][0]
-    negative = ["--class=Length", "--from=inch", "--to=milimeter", "--value=-2.5"]
     cases = [
         ("ActivateResult", lambda: bus.call(GNOME, "ActivateResult", "(sasu)",
                                             (gnome_id, ["2.5", "inch", "milimeter"], 0), None),
          conversion),
         ("krunner Run", lambda: bus.call(KRUNNER, "Run", "(ss)", (match_id, ""), None), conversion),
         ("LaunchSearch", lambda: bus.call(GNOME, "LaunchSearch", "(asu)",
-                                          (["-2.5", "inch", "milimeter"], 0), None), negative),
+                                          (["-2.5", "inch", "milimeter"], 0), None),
+         convert("--class=Length", "--from=inch", "--to=milimeter", "--value=-2.5")),
         ("LaunchSearch of a non-query", lambda: bus.call(GNOME, "LaunchSearch", "(asu)",
-                                                         (["$(touch", "x)", "; rm"], 0), None), []),
+                                                         (["$(touch", "x)", "; rm"], 0), None),
+         ("Activate", ({},))),
         ("factor", lambda: bus.call(GNOME, "ActivateResult", "(sasu)", (bus.call(
             GNOME, "GetInitialResultSet", "(as)", (["foot", "inch"],), "(as)")[0][0], [], 0), None),
-         ["--class=Length", "--from=foot", "--to=inch"]),
+         convert("--class=Length", "--from=foot", "--to=inch")),
     ]
     for name, act, want in cases:
-        before = len(launched(work))
         act()
-        wait_for(name + " to start zorvik", lambda: len(launched(work)) > before, CALL_SECONDS)
-        args = launched(work)[-1]
-        if args != want:
-            fail("%s started zorvik with %s, expected %s" % (name, args, want))
-        print("%s: zorvik %s" % (name, " ".join(args)))
+        got = window.next_call(name + " to reach the window")
+        if got != want:
+            fail("%s handed the window %s, expected %s" % (name, got, want))
+        print("%s: %s%s" % (name, got[0], got[1]))
+    window.close()
 
 
 def check_windows(bus, work):
-    """Activation opens the real window on the conversion, as the user sees it."""
+    """With no window running, an activation makes the bus start one real
+    window on the conversion; the next activation reaches that same window,
+    and a flood of requests makes one start."""
     import pyatspi
     pyatspi.setTimeout(2000, 15000)
     desktop = pyatspi.Registry.getDesktop(0)
@@ -232,14 +284,14 @@ def check_windows(bus, work):
         match = bus.call(KRUNNER, "Match", "(s)", ("2.5 근 to 돈",), "(a(sssida{sv}))")[0][0]
         bus.call(KRUNNER, "Run", "(ss)", (match[0], ""), None)
 
-    cases = [("ActivateResult", gnome_activate, window("2.5", "inch", "milimeter", "Length")),
-             ("krunner Run", krunner_run, window("2.5", "근", "돈", "Mass"))]
-    with open(os.path.join(work, "window"), "w") as program:
-        program.write(ZORVIK)
-    for name, act, want in cases:
-        act()
-        app = wait_for(name + ": zorvik on the accessibility bus",
-                       lambda: find_program(desktop, None), CALL_SECONDS)
+    def flood():
+        # Sent without waiting for the replies, as fast as the bus takes them.
+        for value in range(1, FLOOD + 1):
+            bus.conn.call(BUS_NAME, OBJECT_PATH, GNOME, "LaunchSearch",
+                          GLib.Variant("(asu)", (["%d" % value, "inch", "milimeter"], 0)), None,
+                          Gio.DBusCallFlags.NONE, CALL_SECONDS * 1000, None, None, None)
+
+    def shows(app, name, want):
         frame = wait_for(name + ": the main window's accessible",
                          lambda: find(app, named("Conversion", "frame")), CALL_SECONDS)
         try:
@@ -249,9 +301,28 @@ def check_windows(bus, work):
             print("%s: the window shows %r" % (name, window_state(frame)), file=sys.stderr)
             raise
         print("%s: the window shows %r" % (name, want))
+        return frame
+
+    def starts():
+        return len(launched(work))
+
+    with open(os.path.join(work, "window"), "w") as program:
+        program.write(ZORVIK)
+    for rounds in ([("ActivateResult", gnome_activate, window("2.5", "inch", "milimeter", "Length")),
+                    ("krunner Run", krunner_run, window("2.5", "근", "돈", "Mass"))],
+                   [("%d LaunchSearch calls" % FLOOD, flood,
+                     window(str(FLOOD), "inch", "milimeter", "Length"))]):
+        before = starts()
+        app = None
+        for name, act, want in rounds:
+            act()
+            app = app or wait_for(name + ": zorvik on the accessibility bus",
+                                  lambda: find_program(desktop, None), CALL_SECONDS)
+            frame = shows(app, name, want)
+            if starts() != before + 1:
+                fail("%s: %d starts of zorvik, not one" % (name, starts() - before))
         press(find(frame, named("Exit", "menu item")))
-        wait_for(name + ": the window to end", lambda: not find_program(desktop, None),
-                 CALL_SECONDS)
+        wait_for("the window to end", lambda: not find_program(desktop, None), CALL_SECONDS)
     os.remove(os.path.join(work, "window"))
 
 
@@ -315,7 +386,7 @@ def main():
                 fail("the provider runs before anything asked for it")
             check_gnome(bus)
             match_id = check_krunner(bus)
-            check_launches(bus, work, match_id)
+            check_requests(bus, match_id)
             check_windows(bus, work)
             check_idle_exit_and_name_taken(bus, env)
             check_ends_with_bus(bus)

@@ -1,13 +1,15 @@
 # shellcheck shell=bash source-path=SCRIPTDIR/../trayicon-e2e
 # Sourced first by the desktop search tests, with their arguments:
-#   <zorvik-search> <zorvik-convert> <source data folder> <artifacts folder>
+#   <zorvik-search> <zorvik-convert> <source data folder> <artifacts folder> <zorvik> [x11]
 # Runs the test again in an environment of its own (own_environment), where
 # it sets up the data folders as installed (provider_tree.py: the files, and
-# the `zorvik` that records its starts) before the session's bus starts, so
-# that the bus and the desktop find them. Sets self, here (the shared desktop
-# helpers), provider, convert, artifacts, work, tree; defines what
-# desktop_session.sh does, the conversion the tests type (query, title,
-# description, window_options) and started_as_wanted.
+# the `zorvik` the bus starts, which records its starts and runs the real
+# program) before the session's bus starts, so that the bus and the desktop
+# find them. Sets self, here (the shared desktop helpers), provider, convert,
+# zorvik, artifacts, work, tree, variant (x11 or none); defines what
+# desktop_session.sh does, the
+# conversion the tests type (query, title, description), and what tells the one
+# Zorvik: starts, processes, window_shows.
 set -uo pipefail
 
 self=$(cd "$(dirname "$0")" && pwd)
@@ -20,13 +22,13 @@ if [ "${1:-}" != --session ]; then
     mkdir -p "$artifacts"
     rm -f "$artifacts"/*.png "$artifacts"/*.log
     work=$(mktemp -d /tmp/zorvik-search.XXXXXX)
-    own_environment "$work" bash "$0" --session "$1" "$2" "$3" "$artifacts" "$work"
+    own_environment "$work" bash "$0" --session "$1" "$2" "$3" "$artifacts" "$work" "$5" "${6:-}"
     code=$?
     rm -rf "$work"
     exit $code
 fi
 
-provider=$2 convert=$3 data=$4 artifacts=$5 work=$6
+provider=$2 convert=$3 data=$4 artifacts=$5 work=$6 zorvik=$7 variant=${8:-}
 [ -z "${ASAN_OPTIONS:-}" ] && unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 tree=$work/tree
 share=$(/usr/bin/python3 "$self/provider_tree.py" "$tree" "$provider" "$data") || exit 1
@@ -42,11 +44,33 @@ source "$here/desktop_session.sh"
     # JSON writes it, its middle dots escaped
     description="Length \\u00b7 factor $(LC_ALL=C.UTF-8 "$convert" --factor inch milimeter) \\u00b7 $(LC_ALL=C.UTF-8 "$convert" -e 2.5 inch milimeter)"
 }
-window_options=$'--class=Length\n--from=inch\n--to=milimeter\n--value=2.5'
-# The options `zorvik` was last started with, one a line.
-started() {
-    /usr/bin/python3 -B -c "import sys; sys.path.insert(0, '$self')
-from provider_tree import launched
-runs = launched('$tree'); print('\n'.join(runs[-1]) if runs else '')"
+# The bus starts the real program for the window.
+echo "$zorvik" >"$tree/window"
+# How many times the bus started `zorvik`; how many of its processes run in
+# this test's session (its own XDG_RUNTIME_DIR: other tests may run the
+# same program meanwhile).
+starts() { find "$tree/launches" -type f ! -name '*.tmp' | wc -l; }
+processes() {
+    local p n=0
+    for p in /proc/[0-9]*; do
+        [ "$(readlink "$p/exe" 2>/dev/null)" = "$zorvik" ] &&
+            tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qx "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" &&
+            n=$((n + 1))
+    done
+    echo "$n"
 }
-started_as_wanted() { [ "$(started)" = "$window_options" ]; }
+# The accessibility bus, which the window is read through (read_window.py).
+accessibility_start() {
+    background at-spi.log /usr/libexec/at-spi-bus-launcher --launch-immediately
+    until_ok 30 dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.GetNameOwner string:org.a11y.Bus
+}
+read_window() { /usr/bin/python3 "$self/../e2e/read_window.py" "$@"; }
+# window_shows VALUE SOURCE DESTINATION CLASS: the window shows that
+# conversion, with zorvik-convert's digits.
+window_shows() {
+    local want
+    want=$(printf '%s\n' "$4" "$2" "$3" "$1" "$(LC_ALL=C.UTF-8 "$convert" --factor "$2" "$3")" \
+        "$(LC_ALL=C.UTF-8 "$convert" "$1" "$2" "$3")")
+    [ "$(read_window state)" = "$want" ]
+}

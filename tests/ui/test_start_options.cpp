@@ -36,6 +36,42 @@ TEST(StartOptions, NoOptionsStartTheWindowAsAlways) {
     EXPECT_EQ(ConvTbl3::UnitCount, 0) << "the window loads the catalogue itself";
 }
 
+// Read before Qt runs, the command line passes over Qt's options and their
+// values, and nothing of ours.
+TEST(StartOptions, QtsOwnOptionsArePassedOver) {
+    const struct {
+        Args args, kept;
+    } cases[] = {
+        {{"zorvik", "-platform", "offscreen", "--from=inch", "-style=Fusion", "--to=meter"},
+         {"zorvik", "--from=inch", "--to=meter"}},
+        {{"zorvik", "--platform", "xcb", "-reverse", "--value", "-2.5", "-name", "z"},
+         {"zorvik", "--value", "-2.5"}},
+        // Ours, and what Qt would leave as well.
+        {{"zorvik", "--from=inch", "-x", "--help"}, {"zorvik", "--from=inch", "-x", "--help"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithoutQtOptions(c.args), c.kept);
+}
+
+// A request handed to the running window is read against the window's own
+// catalogue, which must stay loaded and on the class the window shows.
+TEST(StartOptions, ARunningWindowsCatalogueIsLeftAsItWas) {
+    ConvTbl3::LoadUnitSources();
+    ConvTbl3::BuildUnitClasses();
+    const std::uint16_t units = ConvTbl3::UnitCount;
+    ConvTbl3::CurrentClass = 3;
+    for (const Args& args :
+         {Args{"--from=inch", "--to=milimeter"}, Args{"--from=inch", "--to=kg"}}) {
+        Read(args);
+        EXPECT_EQ(ConvTbl3::UnitCount, units);
+        EXPECT_EQ(ConvTbl3::CurrentClass, 3);
+        EXPECT_EQ(ConvTbl3::UnitSources[1].Name, "meter");
+    }
+    EXPECT_EQ(Shown(*Read({"--from=inch", "--to=milimeter"}).Conversion),
+              "Length [len]: inch (3) -> milimeter (2), -");
+    ConvTbl3::ResetCatalogue();
+}
+
 TEST(StartOptions, ConversionsTheWindowStartsOn) {
     const struct {
         Args args;
