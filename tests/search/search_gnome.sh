@@ -177,7 +177,20 @@ fi
 why=$(one_zorvik) || fail "not one Zorvik: $why"
 shot focused-by-token
 
-# What the shell asked of the provider while the query was typed.
+step "type a query with the names people type: '$symbols_query'"
+until_ok 30 overview_open || fail "the overview did not open again with the key focus in its entry"
+gnome eval 'imports.ui.main.overview.searchEntry.set_text("")' >/dev/null
+until_ok 10 entry_is "" || fail "the search entry was not emptied"
+for ((i = 0; i < ${#symbols_query}; i++)); do
+    gnome type "${symbols_query:i:1}" || fail "could not type"
+    until_ok 10 entry_is "${symbols_query:0:i+1}" || fail "the search entry does not show '${symbols_query:0:i+1}'"
+done
+symbols_shown() { gnome eval "$shown" | grep -qF "\"$symbols_title\""; }
+until_ok 60 symbols_shown || fail "no answer '$symbols_title' in the shell's results: $(gnome eval "$shown")"
+echo "shown: $(gnome eval "$shown")"
+shot search-symbols
+
+# What the shell asked of the provider while the queries were typed.
 for method in GetInitialResultSet GetSubsearchResultSet GetResultMetas ActivateResult; do
     echo "$method: $(grep -c "member=$method" "$artifacts/provider-calls.log") calls"
 done

@@ -85,6 +85,12 @@ until_ok 30 window_shows 3 foot inch Length ||
     fail "the window does not show 3 foot inch: $(read_window state | tr '\n' '|')"
 [ "$(starts)/$(processes)/$(windows)" = 1/1/1 ] ||
     fail "starts/processes/windows: $(starts)/$(processes)/$(windows)"
+step "a query with the names people type: '$symbols_query'"
+until_ok 60 query_shown "$symbols_query" "$symbols_title" ||
+    fail "KRunner got no answer '$symbols_title' from the provider"
+echo "KRunner asked the provider and got: $symbols_title"
+shot krunner-symbols
+
 for method in Match Actions Run; do
     echo "$method: $(grep -c "destination=io.github.zorvik.Zorvik.SearchProvider .*member=$method" \
         "$artifacts/bus-calls.log") calls"

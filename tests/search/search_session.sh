@@ -43,6 +43,9 @@ source "$here/desktop_session.sh"
     # the row's second line (class, factor, exponent form) as the shell's
     # JSON writes it, its middle dots escaped
     description="Length \\u00b7 factor $(LC_ALL=C.UTF-8 "$convert" --factor inch milimeter) \\u00b7 $(LC_ALL=C.UTF-8 "$convert" -e 2.5 inch milimeter)"
+    # a query with the names people type, answered in the window's names
+    symbols_query="100 km/h mph"
+    symbols_title="100 kilometer / hour = $(LC_ALL=C.UTF-8 "$convert" 100 km/h mph) mile / hour (U.S. statute)"
 }
 # The bus starts the real program for the window.
 echo "$zorvik" >"$tree/window"
