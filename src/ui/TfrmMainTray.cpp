@@ -36,4 +36,10 @@ void TfrmMain::CreateTrayIcon() {
         std::make_shared<TQtIconImage>(QIcon(QStringLiteral(":/zorvik/trayicon1.svg"))));
 }
 
+// The component removes its icon as it is destroyed.
+void TfrmMain::RemoveTrayIcon() {
+    TrayIcon1 = nullptr;
+    trayIcon_.reset();
+}
+
 } // namespace zorvik::ConvTbl1
