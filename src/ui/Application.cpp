@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QFileInfo>
 #include <QFont>
 #include <QMessageBox>
@@ -208,7 +210,24 @@ bool TApplication::MayEndAtOnce() const {
 // bus connections of the tray and the accessibility bridge) and hands work to
 // them one step at a time; on a busy machine each step waits its turn for a
 // processor, and the process lived on long after its window had gone.
+// Replies and signals the program has sent wait on Qt's bus thread to be
+// written, a screen reader's press on Exit among them (it is answered once
+// Exit has run). The thread sends in order, so once a call made now has its
+// answer, everything before it has gone out.
+static void SendWhatIsQueued() {
+    for (const QDBusConnection& bus :
+         {QDBusConnection(QStringLiteral("a11y")), QDBusConnection::sessionBus()}) {
+        if (!bus.isConnected()) continue;
+        bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                QStringLiteral("/org/freedesktop/DBus"),
+                                                QStringLiteral("org.freedesktop.DBus"),
+                                                QStringLiteral("GetId")),
+                 QDBus::Block, 1000);
+    }
+}
+
 void TApplication::EndNow(int code) {
+    SendWhatIsQueued();
     std::fflush(nullptr);
 #ifdef ZORVIK_LEAK_CHECKED
     // The leak check the sanitizer would run at exit: everything still held
