@@ -206,10 +206,6 @@ bool TApplication::MayEndAtOnce() const {
     return !clipboard->ownsClipboard() && !clipboard->ownsSelection();
 }
 
-// The teardown this skips joins Qt's threads (the display's event reader, the
-// bus connections of the tray and the accessibility bridge) and hands work to
-// them one step at a time; on a busy machine each step waits its turn for a
-// processor, and the process lived on long after its window had gone.
 // Replies and signals the program has sent wait on Qt's bus thread to be
 // written, a screen reader's press on Exit among them (it is answered once
 // Exit has run). The thread sends in order, so once a call made now has its
@@ -226,6 +222,10 @@ static void SendWhatIsQueued() {
     }
 }
 
+// The teardown this skips joins Qt's threads (the display's event reader, the
+// bus connections of the tray and the accessibility bridge) and hands work to
+// them one step at a time; on a busy machine each step waits its turn for a
+// processor, and the process lived on long after its window had gone.
 void TApplication::EndNow(int code) {
     SendWhatIsQueued();
     std::fflush(nullptr);
