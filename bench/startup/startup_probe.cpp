@@ -1,17 +1,23 @@
 // startup_probe: starts a program on the current X display and measures how
 // long it takes for its top-level window of a given name to be mapped, then
 // closes that window the way a window manager does (WM_DELETE_WINDOW) and
-// reports the program's exit status and peak resident memory.
+// measures how long the process lives on once the window has gone; reports
+// the program's exit status and peak resident memory.
 //
 // The map is taken from the X server's own MapNotify event (the probe selects
 // SubstructureNotify on the root window before the program starts), so the
 // time has no polling step: its resolution is the monotonic clock's, and it
-// includes only the event's trip back to the probe. Peak memory is the
-// kernel's ru_maxrss from wait4(), the figure GNU time prints as "Maximum
-// resident set size".
+// includes only the event's trip back to the probe. The window's going is its
+// UnmapNotify, taken the same way, and the process's end is its pid file
+// descriptor turning readable (the kernel's exit, before wait4 reaps it), so
+// that interval has no polling step either. Peak memory is the kernel's
+// ru_maxrss from wait4(), the figure GNU time prints as "Maximum resident set
+// size".
 //
 // Usage: startup_probe <window name> <settle ms> <timeout s> <program> [args...]
-// Prints: map_ms=<ms> maxrss_kb=<kB> exit=<status>
+// Prints: map_ms=<ms> maxrss_kb=<kB> exit=<status> close_ms=<ms> lingered_ms=<ms>
+//   close_ms: WM_DELETE_WINDOW sent -> the window unmapped
+//   lingered_ms: the window unmapped -> the process ended
 // Exits 0 when the window was mapped and the program then exited with 0.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -20,6 +26,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -157,23 +164,53 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
+    // The process's end, as an event: its pid file descriptor turns readable
+    // when it exits.
+    const int processFd = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+    if (processFd < 0) {
+        std::perror("startup_probe: pidfd_open");
+        kill(child, SIGKILL);
+        wait4(child, &status, 0, &usage);
+        return 2;
+    }
+
     // Let the window paint before closing it, so the peak includes drawing.
     usleep(static_cast<useconds_t>(settleMs) * 1000U);
+    const double closedAt = NowMs();
     SendDelete(display, found);
 
-    const double exitDeadline = NowMs() + timeoutMs;
-    pid_t ended = 0;
-    while ((ended = wait4(child, &status, WNOHANG, &usage)) == 0 && NowMs() < exitDeadline)
-        usleep(10000);
-    if (ended == 0) {
+    const double exitDeadline = closedAt + timeoutMs;
+    double unmappedAt = 0, endedAt = 0;
+    while (endedAt == 0 && NowMs() < exitDeadline) {
+        pollfd fds[2] = {{processFd, POLLIN, 0}, {ConnectionNumber(display), POLLIN, 0}};
+        if (unmappedAt == 0 && !XPending(display))
+            poll(fds, 2, static_cast<int>(exitDeadline - NowMs()) + 1);
+        else if (unmappedAt != 0)
+            poll(fds, 1, static_cast<int>(exitDeadline - NowMs()) + 1);
+        // The window's events first: an unmap that came with the end came
+        // before it.
+        while (unmappedAt == 0 && XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == UnmapNotify && event.xunmap.window == found) unmappedAt = NowMs();
+        }
+        pollfd ended{processFd, POLLIN, 0};
+        if (poll(&ended, 1, 0) > 0) endedAt = NowMs();
+    }
+    if (endedAt == 0) {
         std::fputs("startup_probe: the program did not end after its window was closed\n", stderr);
         kill(child, SIGKILL);
         wait4(child, &status, 0, &usage);
         return 1;
     }
+    wait4(child, &status, 0, &usage);
+    close(processFd);
+    if (unmappedAt == 0) unmappedAt = endedAt; // gone with its connection
     XCloseDisplay(display);
 
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    std::printf("map_ms=%.3f maxrss_kb=%ld exit=%d\n", mappedAt - start, usage.ru_maxrss, code);
+    std::printf("map_ms=%.3f maxrss_kb=%ld exit=%d close_ms=%.3f lingered_ms=%.3f\n",
+                mappedAt - start, usage.ru_maxrss, code, unmappedAt - closedAt,
+                endedAt - unmappedAt);
     return code == 0 ? 0 : 1;
 }

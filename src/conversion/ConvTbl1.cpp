@@ -103,10 +103,21 @@ void TConversionCommands::btnCalcClick() {
     view_.SetResultText(FormatNumber(CheckedMultiply(value, factor)));
 }
 
+// A class command starts a new pair as the window starts one: factors kept
+// from the old class would mix with a unit of the new one, and the factor
+// box and the result would show numbers that no choice on screen gives.
 void TConversionCommands::RunClassCommand(const TClassCommand& command) {
     view_.SetClassCaption(command.GroupCaption);
     SelectedTag = command.Tag;
+    StartNewPair();
     ConvTbl3::SelectUnitClass(SelectedTag, sourceList_, destinationList_);
+}
+
+void TConversionCommands::StartNewPair() {
+    SourceFactor = 0;
+    DestinationFactor = 0;
+    view_.SetFactorText("");
+    view_.SetResultText(kNoResultText);
 }
 
 void TConversionCommands::Mass1Click() {

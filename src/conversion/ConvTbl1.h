@@ -33,6 +33,9 @@ extern std::string SelectedTag;
 // Back to the state at start (both factors 0, no tag).
 void ResetConversionState();
 
+// The result text before any Calc, and again after every class command.
+inline constexpr const char* kNoResultText = "Result";
+
 class TConversionCommands;
 using TCommand = void (TConversionCommands::*)();
 
@@ -102,6 +105,11 @@ public:
     void Time1Click();
     void Velocity1Click();
     void VolumeTime1Click();
+
+    // What every class command does between its tag and its lists: both
+    // factors back to 0, the factor text empty, the result text "Result".
+    // The F-E state and the input text are the user's and stay.
+    void StartNewPair();
 
 private:
     void RunClassCommand(const TClassCommand& command);

@@ -36,6 +36,7 @@ void TCommandLineView::SelectClass(std::uint16_t classIndex) {
     }
     // A class the menu has no command for (a catalogue other than ours):
     // what the command would do after its caption and tag.
+    commands_.StartNewPair();
     ConvTbl3::SelectUnitClass(ConvTbl3::UnitClasses[classIndex].Tag, source_, destination_);
 }
 

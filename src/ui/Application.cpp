@@ -5,6 +5,9 @@
 #include "Errors.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QFileInfo>
 #include <QFont>
 #include <QMessageBox>
@@ -12,10 +15,22 @@
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZORVIK_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZORVIK_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef ZORVIK_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace zorvik {
 
@@ -185,6 +200,42 @@ int TApplication::Exec() {
     // main window or an open About box must not decide it.
     QApplication::setQuitOnLastWindowClosed(false);
     return QApplication::exec();
+}
+
+bool TApplication::MayEndAtOnce() const {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return !clipboard->ownsClipboard() && !clipboard->ownsSelection();
+}
+
+// Replies and signals the program has sent wait on Qt's bus thread to be
+// written, a screen reader's press on Exit among them (it is answered once
+// Exit has run). The thread sends in order, so once a call made now has its
+// answer, everything before it has gone out.
+static void SendWhatIsQueued() {
+    for (const QDBusConnection& bus :
+         {QDBusConnection(QStringLiteral("a11y")), QDBusConnection::sessionBus()}) {
+        if (!bus.isConnected()) continue;
+        bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                QStringLiteral("/org/freedesktop/DBus"),
+                                                QStringLiteral("org.freedesktop.DBus"),
+                                                QStringLiteral("GetId")),
+                 QDBus::Block, 1000);
+    }
+}
+
+// The teardown this skips joins Qt's threads (the display's event reader, the
+// bus connections of the tray and the accessibility bridge) and hands work to
+// them one step at a time; on a busy machine each step waits its turn for a
+// processor, and the process lived on long after its window had gone.
+void TApplication::EndNow(int code) {
+    SendWhatIsQueued();
+    std::fflush(nullptr);
+#ifdef ZORVIK_LEAK_CHECKED
+    // The leak check the sanitizer would run at exit: everything still held
+    // is reachable from here, so it finds only what was lost on the way.
+    __lsan_do_leak_check();
+#endif
+    std::_Exit(code);
 }
 
 } // namespace zorvik

@@ -63,6 +63,16 @@ public:
     // The message loop, until the main window closes. Returns the exit code.
     int Exec();
 
+    // Whether the process may end at once after the loop (EndNow) rather
+    // than through the ordinary teardown, which only frees what the process
+    // holds, except for one thing the user keeps: text Zorvik put on the
+    // clipboard (or the selection), which the X11 platform hands to a
+    // clipboard manager as it closes.
+    bool MayEndAtOnce() const;
+    // Ends the process with `code` without destroying anything: the windows
+    // and connections go with it, as the display server and the bus see it.
+    [[noreturn]] static void EndNow(int code);
+
     // The box for an error that escaped start-up: "Application Error", the
     // error's class and its message.
     void ShowStartupError(const std::exception& e);

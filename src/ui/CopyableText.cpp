@@ -149,4 +149,38 @@ void MakeCopyable(QLineEdit* edit) {
     edit->installEventFilter(new TCopyFilter<QLineEdit>(edit));
 }
 
+namespace {
+
+// Not a shortcut of the window: an application shortcut for the copy key
+// would take its accelerator text off the edit boxes' own Copy entries.
+class TCopyElsewhere : public QObject {
+public:
+    TCopyElsewhere(QLabel* label, const QString& noValue)
+        : QObject(label), label_(label), noValue_(noValue) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return false;
+        if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) return false;
+        event->accept();
+        if (event->type() == QEvent::KeyPress && label_->text() != noValue_)
+            QGuiApplication::clipboard()->setText(label_->text());
+        return true;
+    }
+
+private:
+    QLabel* label_;
+    QString noValue_;
+};
+
+} // namespace
+
+void CopyOnTheirKey(QLabel* label, std::initializer_list<QWidget*> controls,
+                    const QString& noValue) {
+    auto* filter = new TCopyElsewhere(label, noValue);
+    for (QWidget* control : controls)
+        control->installEventFilter(filter);
+}
+
 } // namespace zorvik

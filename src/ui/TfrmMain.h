@@ -91,6 +91,9 @@ public:
     }
     // Resizes the window so that its client area gets this size.
     void SetClientSize(int width, int height);
+    // Takes the icon out of the notification area, as destroying the window
+    // does, for a program that ends without destroying its windows.
+    void RemoveTrayIcon();
 
     TConversionCommands& Commands() {
         return *commands_;

@@ -101,7 +101,8 @@ void TfrmMain::CreateControls() {
     lblFactor = MakeLabel(client_, "lblFactor",
                           QStringLiteral("Zorvik   (Source * Factor = Destination)"), 5, 11, Blue);
     lblFactor->setToolTip(QStringLiteral("Source * Factor = Destination"));
-    lblCalcResult = MakeLabel(client_, "lblCalcResult", QStringLiteral("Result"), 317, 39, Blue);
+    lblCalcResult =
+        MakeLabel(client_, "lblCalcResult", QString::fromLatin1(kNoResultText), 317, 39, Blue);
     lblCalcResult->setToolTip(QStringLiteral("Result"));
     lblInputData = MakeLabel(client_, "lblInputData", QStringLiteral("Input Value"), 5, 39, Blue);
 
@@ -160,6 +161,8 @@ void TfrmMain::CreateControls() {
 
     MakeCopyable(lblCalcResult);
     MakeCopyable(edtFactor);
+    CopyOnTheirKey(lblCalcResult, {lboxSourceItem, lboxDestinationItem, cboxFE, btnCalc},
+                   QString::fromLatin1(kNoResultText));
     FollowWindowText();
 }
 

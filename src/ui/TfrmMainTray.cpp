@@ -62,4 +62,10 @@ void TfrmMain::BringToFront(const QVariantMap& platformData) {
     qunsetenv("XDG_ACTIVATION_TOKEN");
 }
 
+// The component removes its icon as it is destroyed.
+void TfrmMain::RemoveTrayIcon() {
+    TrayIcon1 = nullptr;
+    trayIcon_.reset();
+}
+
 } // namespace zorvik::ConvTbl1

@@ -145,6 +145,10 @@ int main(int argc, char* argv[]) {
         });
     const int code = application.Exec();
     service.Release();
+    // Exit, Quit, the close box and the system menu all end here, the main
+    // window already gone: the icon goes, then the process, at once.
+    if (ConvTbl1::frmMain) ConvTbl1::frmMain->RemoveTrayIcon();
+    if (application.MayEndAtOnce()) TApplication::EndNow(code);
     delete ConvTbl2::AboutBox;
     delete ConvTbl1::frmMain;
     return code;

@@ -78,6 +78,12 @@ public:
     void PickDestination(const std::string& name) {
         Pick(destination, name, &TConversionCommands::lboxDestinationItemClick);
     }
+    // From here on, "not written" means not written since this point (a
+    // class command writes both texts).
+    void ForgetWrites() {
+        view.FactorText.reset();
+        view.ResultText.reset();
+    }
     // The user toggles F-E: the box takes its new state, then the command runs.
     void ToggleFE() {
         view.FE = !view.FE;
@@ -121,7 +127,7 @@ TEST_F(Commands, FactorAndResultInBothFormsAndBothOrders) {
                 ResetConversionState();
                 view.FE = fe;
                 (commands.*c.classCommand)();
-                view.FactorText.reset();
+                ForgetWrites();
                 if (sourceFirst) {
                     PickSource(c.from);
                     EXPECT_FALSE(view.FactorText); // no destination yet
@@ -153,6 +159,7 @@ TEST_F(Commands, CalcMultipliesTheInput) {
 
 TEST_F(Commands, FEBeforeAnyDestinationAsksForOne) {
     commands.Length1Click();
+    ForgetWrites();
     PickSource("inch");
     ToggleFE();
     ToggleFE();
@@ -216,6 +223,7 @@ TEST_F(Commands, CalcFailuresLeaveTheResult) {
 
 TEST_F(Commands, DestinationOnlyGivesZero) {
     commands.Length1Click();
+    ForgetWrites();
     PickDestination("inch");
     EXPECT_FALSE(view.FactorText);
     commands.btnCalcClick();
@@ -225,24 +233,51 @@ TEST_F(Commands, DestinationOnlyGivesZero) {
     EXPECT_EQ(view.ResultText, "0E0");
 }
 
-TEST_F(Commands, ClassChangeKeepsTheFactors) {
+// A class command starts a new pair exactly as the window starts: a factor
+// of the old class never meets a unit of the new one.
+TEST_F(Commands, ClassChangeAfterAFullPairStartsANewPair) {
     ChooseInchToMilimeter();
-    view.ResultText.reset();
+    view.Input = "2.5";
+    ToggleFE();
+    ASSERT_EQ(view.ResultText, "6.35E1");
     commands.Area1Click();
+    EXPECT_EQ(SourceFactor, 0);
+    EXPECT_EQ(DestinationFactor, 0);
+    EXPECT_EQ(view.FactorText, "");
+    EXPECT_EQ(view.ResultText, "Result");
+    // The user's own settings stay.
+    EXPECT_TRUE(view.FE);
+    EXPECT_EQ(view.Input, "2.5");
     EXPECT_EQ(source.Items.size(), 16u);
     EXPECT_EQ(source.Items.front(), "meter ^ 2");
     EXPECT_EQ(destination.Items, source.Items);
     EXPECT_EQ(source.Selected, -1);
     EXPECT_EQ(destination.Selected, -1);
-    EXPECT_EQ(view.FactorText, "25.4");
-    EXPECT_FALSE(view.ResultText);
+
+    // From here on, the start state's own answers.
+    EXPECT_EQ(ErrorOf([&] { commands.btnCalcClick(); }), "Invalid floating point operation");
+    EXPECT_EQ(view.ResultText, "Result");
+    ToggleFE();
+    EXPECT_EQ(view.Messages, std::vector<std::string>{"Select Item !"});
+    EXPECT_EQ(view.FactorText, "");
+}
+
+// Length inch -> milimeter, Calc, then Area and a destination alone: Calc
+// divides no old inch by the square metre, and the factor box shows no old
+// 25.4 beside the new result.
+TEST_F(Commands, DestinationAloneAfterAClassChangeUsesNoOldFactor) {
+    ChooseInchToMilimeter();
     commands.btnCalcClick();
-    EXPECT_EQ(view.ResultText, "25.4");
-    // A new source in the new class divides by the old class's destination.
+    ASSERT_EQ(view.ResultText, "25.4");
+    commands.Area1Click();
+    PickDestination("meter ^ 2");
+    EXPECT_EQ(view.FactorText, "");
+    commands.btnCalcClick();
+    EXPECT_EQ(view.ResultText, "0");
     PickSource("inch ^ 2");
-    EXPECT_EQ(view.FactorText, "25.4"); // destination list has no selection: no write
+    EXPECT_EQ(view.FactorText, "0.00064516");
     commands.btnCalcClick();
-    EXPECT_EQ(view.ResultText, "0.64516");
+    EXPECT_EQ(view.ResultText, "0.00064516");
 }
 
 TEST_F(Commands, SourceChoiceCopiesTheUnitsFactorExactly) {
@@ -305,8 +340,9 @@ TEST_F(Commands, ClassCommandsInMenuOrder) {
         EXPECT_EQ(ConvTbl3::CurrentClass, expected[i].entry);
         EXPECT_EQ(source.Items.size(), expected[i].units);
         EXPECT_EQ(source.Selected, -1);
+        EXPECT_EQ(view.FactorText, "");
+        EXPECT_EQ(SourceFactor, 0);
     }
-    EXPECT_EQ(view.FactorText, "25.4"); // no class command touched it
 }
 
 TEST_F(Commands, PressureCaptionKeepsItsDoubledAmpersand) {
@@ -323,6 +359,8 @@ TEST_F(Commands, ClassCommandAfterAFailedLoad) {
     EXPECT_EQ(ErrorOf([&] { commands.Length1Click(); }), "Range check error");
     EXPECT_EQ(view.Caption, " Conversion Item : Length ");
     EXPECT_EQ(SelectedTag, "len");
+    EXPECT_EQ(view.FactorText, ""); // the new pair starts before the lists fail
+    EXPECT_EQ(view.ResultText, "Result");
     EXPECT_EQ(ConvTbl3::CurrentClass, 0);
 }
 

@@ -81,6 +81,26 @@ def start_accessibility_bus():
     wait_for("the accessibility bus", bus_up)
 
 
+def accessible_desktop(screen):
+    """An Xvfb of its own and the accessibility bus: the bus's desktop, where
+    the program's windows are read."""
+    start_xvfb(screen)
+    start_accessibility_bus()
+    import pyatspi
+    pyatspi.setTimeout(2000, 15000)
+    return pyatspi.Registry.getDesktop(0)
+
+
+def wait_for_exit(process, what):
+    """The program ends with code 0 after `what` (Exit, say)."""
+    try:
+        code = process.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        fail(what + " did not end the program")
+    if code != 0:
+        fail("the program ended with code %d" % code)
+
+
 def program_environment():
     """The program's environment: on the accessibility bus, on X11, in UTF-8."""
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",

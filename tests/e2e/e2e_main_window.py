@@ -20,7 +20,7 @@ import time
 sys.dont_write_bytecode = True
 from desktop_session import (fail, find, named, press, program_environment, start,
                              start_accessibility_bus, start_xvfb, stop_children,
-                             visible_windows, wait_for, children)
+                             visible_windows, wait_for, wait_for_exit, children)
 
 ZORVIK, ARTIFACTS = sys.argv[1], sys.argv[2]
 WINDOW_MANAGER = sys.argv[3] if len(sys.argv) > 3 else None
@@ -156,12 +156,7 @@ def main():
     wait_for("the About box to hide", lambda: not visible_windows("^About$"))
 
     press(find(frame, named("Exit", "menu item")))
-    try:
-        code = zorvik.wait(timeout=30)
-    except subprocess.TimeoutExpired:
-        fail("Exit did not end the program")
-    if code != 0:
-        fail("the program ended with code %d" % code)
+    wait_for_exit(zorvik, "Exit")
     print("PASS")
 
 

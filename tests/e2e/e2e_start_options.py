@@ -18,9 +18,9 @@ import sys
 
 # The tests leave the source tree as they found it: no __pycache__ in it.
 sys.dont_write_bytecode = True
-from desktop_session import (fail, find, find_program, named, press, program_environment,
-                             start, start_accessibility_bus, start_xvfb, stop_children,
-                             visible_windows, wait_for, window_state)
+from desktop_session import (accessible_desktop, fail, find, find_program, named, press,
+                             program_environment, start, stop_children, visible_windows, wait_for,
+                             window_state)
 
 ZORVIK, ARTIFACTS = sys.argv[1], sys.argv[2]
 SCREEN = (1024, 768)
@@ -145,11 +145,7 @@ def run_refused_command_line():
 
 def main():
     os.makedirs(ARTIFACTS, exist_ok=True)
-    start_xvfb(SCREEN)
-    start_accessibility_bus()
-    import pyatspi
-    pyatspi.setTimeout(2000, 15000)
-    desktop = pyatspi.Registry.getDesktop(0)
+    desktop = accessible_desktop(SCREEN)
 
     run_refused_command_line()
     for case in STARTS:

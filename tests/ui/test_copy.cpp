@@ -1,14 +1,17 @@
 // Copying the window's read-outs, the result and the factor box, as a user
-// does: selecting with the mouse, Ctrl+C while focused, and the context
-// menu's Copy; checked through the clipboard.
+// does: selecting with the mouse, Ctrl+C while focused, Ctrl+C from the
+// controls that have no text of their own, and the context menu's Copy;
+// checked through the clipboard.
 #include "GuiTest.h"
 #include "UserInput.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -105,6 +108,46 @@ TEST_F(CopyTest, FactorBoxCopiesTheSameWays) {
     factor->setSelection(5, 5);
     ContextMenuEntry(factor, "edit-copy");
     EXPECT_EQ(Clipboard(), "55E18");
+}
+
+// From the keyboard alone: the copy key on a control that has no text of
+// its own copies the whole result (not the list's current unit); the edit
+// boxes keep the key for their own text.
+TEST_F(CopyTest, CopyKeyOnOtherControlsCopiesTheResult) {
+    struct Case {
+        QWidget* focus;
+        QKeyCombination key;
+        const char* copied;
+    } cases[] = {
+        {form->lboxSourceItem, Qt::ControlModifier | Qt::Key_C, "2.3651375E19"},
+        {form->lboxDestinationItem, Qt::ControlModifier | Qt::Key_C, "2.3651375E19"},
+        {form->cboxFE, Qt::ControlModifier | Qt::Key_C, "2.3651375E19"},
+        {form->btnCalc, Qt::ControlModifier | Qt::Key_C, "2.3651375E19"},
+        {form->btnCalc, Qt::ControlModifier | Qt::Key_Insert, "2.3651375E19"},
+        {form->edtFactor, Qt::ControlModifier | Qt::Key_C, "9.46055E18"},
+        // Tab into the input box selects its text; that is what it copies.
+        {form->edtInputData, Qt::ControlModifier | Qt::Key_C, "2.5"},
+    };
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focus->objectName().toStdString() + " " +
+                     QKeySequence(c.key).toString().toStdString());
+        QGuiApplication::clipboard()->setText("before");
+        c.focus->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), c.focus);
+        QTest::keyClick(c.focus, c.key.key(), c.key.keyboardModifiers());
+        EXPECT_EQ(Clipboard(), c.copied);
+        EXPECT_EQ(form->cboxFE->isChecked(), false);
+    }
+
+    // A new class leaves no result to copy: the clipboard keeps its text.
+    form->Mass1->trigger();
+    ASSERT_EQ(form->lblCalcResult->text(), "Result");
+    form->lboxSourceItem->setFocus();
+    QGuiApplication::clipboard()->setText("before");
+    QTest::keyClick(form->lboxSourceItem, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard(), "before");
 }
 
 // The selectable result draws exactly as a plain label with its caption would.

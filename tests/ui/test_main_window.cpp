@@ -290,13 +290,20 @@ TEST_F(GuiTest, ClassCommandFillsBothListsAndUserChoicesRunTheCommands) {
     EXPECT_EQ(form->lboxSourceItem->count(), 16);
     EXPECT_EQ(form->lboxSourceItem->currentRow(), selected);
 
-    // A new class empties the selections without running the list commands.
-    const QString factor = form->edtFactor->text();
+    // A new class starts a new pair, as the window starts, and empties the
+    // selections without running the list commands (which would store a
+    // factor again); F-E and the input stay as the user left them.
+    form->edtInputData->setText("2.5");
     form->Pressure1->trigger();
     EXPECT_EQ(form->gboxConversionItem->title(), " Conversion Item : Pressure && Stress ");
     EXPECT_EQ(form->lboxSourceItem->count(), 19);
     EXPECT_TRUE(form->lboxSourceItem->selectedItems().isEmpty());
-    EXPECT_EQ(form->edtFactor->text(), factor);
+    EXPECT_EQ(form->edtFactor->text(), "");
+    EXPECT_EQ(form->lblCalcResult->text(), "Result");
+    EXPECT_EQ(ConvTbl1::SourceFactor, 0);
+    EXPECT_EQ(ConvTbl1::DestinationFactor, 0);
+    EXPECT_TRUE(form->cboxFE->isChecked());
+    EXPECT_EQ(form->edtInputData->text(), "2.5");
 }
 
 // Once a unit is chosen the list keeps a choice: a Ctrl+click or Ctrl+Space

@@ -95,8 +95,12 @@ public:
     int SourceRow = -1, DestinationRow = -1;
     std::optional<TExpectedBox> Box; // the box the last step shows, if any
 
+    // A new pair, as at the start; F-E and the input stay the user's.
     void ChooseClass(const ConvTbl1::TClassCommand& command) {
         Caption = QString::fromUtf8(command.GroupCaption);
+        Source = Destination = 0;
+        FactorText.clear();
+        ResultText = QStringLiteral("Result");
         Units.clear();
         for (int i = 1; i <= ConvTbl3::UnitCount; ++i)
             if (ConvTbl3::UnitSources[i].ClassTag == command.Tag) Units.push_back(i);
@@ -424,7 +428,7 @@ TEST_F(WorkoutTest, RandomSequencesMatchTheReference) {
     TDraw draw(seed);
     for (int n = 0; n < sequences; ++n) {
         // Each sequence goes on from where the last one left the window, so
-        // that factors and texts carry over class changes and long histories;
+        // that F-E and the input carry over class changes and long histories;
         // every so often the program starts afresh, for the paths that only
         // the start state has (no unit chosen yet).
         if (n % kSequencesPerStart == 0) Restart(draw);
