@@ -75,15 +75,26 @@ void WriteDigits(std::uint64_t n, int count, char* out) {
     WriteSmall(low, 9, out + count - 9);
 }
 
-// The 18-digit integer N (10^17 <= N < 10^18) and the estimate E of the
-// value's decimal exponent: steps 1 to 5 of the digit conversion.
-// Returns false for zero, subnormal, infinite and NaN values and unnormals.
-inline bool EighteenDigits(Extended value, std::uint64_t& whole, int& exponent) {
+// What the digits need of a value's bits: for a normal finite value its
+// sign and binary exponent; Normal is false for zero, subnormal, infinite
+// and NaN values and unnormals.
+struct Look {
+    bool Normal = false;
+    bool Negative = false;
+    int BinaryExponent = 0;
+};
+
+inline Look LookAt(Extended value) {
     const ExtendedBits bits = BitsOf(value);
     const std::uint16_t field = bits.SignAndExponent & 0x7FFF;
-    if (field == 0 || field == 0x7FFF || (bits.Significand >> 63) == 0) return false;
+    if (field == 0 || field == 0x7FFF || (bits.Significand >> 63) == 0) return {};
+    return {true, (bits.SignAndExponent & 0x8000u) != 0, static_cast<int>(field) - 16383};
+}
 
-    const int e2 = static_cast<int>(field) - 16383;
+// The 18-digit integer N (10^17 <= N < 10^18) and the estimate E of the
+// decimal exponent of a normal finite value whose binary exponent is e2:
+// steps 1 to 5 of the digit conversion.
+inline void EighteenDigits(Extended value, int e2, std::uint64_t& whole, int& exponent) {
     // floor(e2 * log10(2)) + 1, from a slight underestimate of log10(2); the
     // arithmetic shift floors towards minus infinity.
     int e = ((e2 * 19728) >> 16) + 1;
@@ -123,7 +134,6 @@ inline bool EighteenDigits(Extended value, std::uint64_t& whole, int& exponent) 
     }
     whole = static_cast<std::uint64_t>(n);
     exponent = e;
-    return true;
 }
 
 // Steps 6 and 7 on the integer: keep P digits, rounding half up on the digit
@@ -131,9 +141,11 @@ inline bool EighteenDigits(Extended value, std::uint64_t& whole, int& exponent) 
 // constant the divisions become multiplications.
 template <int P> void ToRawDigits(Extended value, RawDigits& r) {
     static_assert(P >= 1 && P <= 18);
+    const Look look = LookAt(value);
+    if (!look.Normal) return;
     std::uint64_t whole;
     int e;
-    if (!EighteenDigits(value, whole, e)) return;
+    EighteenDigits(value, look.BinaryExponent, whole, e);
 
     std::uint64_t kept = whole;
     if constexpr (P < 18) {
@@ -167,7 +179,7 @@ template <int P> void ToRawDigits(Extended value, RawDigits& r) {
     WriteDigits(kept, count, r.Digits);
     r.Count = count;
     r.Scale = e;
-    r.IsNegative = SignBit(value);
+    r.IsNegative = look.Negative;
 }
 
 void ToRawDigits(Extended value, int precision, RawDigits& r) {
@@ -303,17 +315,21 @@ inline char* AppendShort(char* out, const char* text, int length) {
 } // namespace
 
 char* FormatGeneralTo(char* out, Extended value, char decimalMark) {
-    if (const char* special = SpecialText(value)) return AppendShort(out, special, 3);
+    const Look look = LookAt(value);
+    if (!look.Normal) {
+        if (const char* special = SpecialText(value)) return AppendShort(out, special, 3);
+        return AppendShort(out, "0", 1);
+    }
     std::uint64_t whole;
     int e;
-    if (!EighteenDigits(value, whole, e)) return AppendShort(out, "0", 1);
+    EighteenDigits(value, look.BinaryExponent, whole, e);
     // Steps 6 and 7 for 15 digits, as ToRawDigits<15> takes them.
     std::uint64_t kept = whole / 1000;
     if (whole % 1000 >= 500 && ++kept == kPowersOfTen[15]) {
         kept = kPowersOfTen[14];
         ++e;
     }
-    if (SignBit(value)) *out++ = '-';
+    if (look.Negative) *out++ = '-';
     // The 15 digits: seven in `high` (its lowest byte a leading zero, shifted
     // away) and eight in `low`.
     const std::uint64_t high = EightDigits(static_cast<std::uint32_t>(kept / 100000000)) >> 8;
@@ -367,17 +383,21 @@ char* FormatGeneralTo(char* out, Extended value, char decimalMark) {
 }
 
 char* FormatExponentTo(char* out, Extended value, char decimalMark) {
-    if (const char* special = SpecialText(value)) return AppendShort(out, special, 3);
+    const Look look = LookAt(value);
+    if (!look.Normal) {
+        if (const char* special = SpecialText(value)) return AppendShort(out, special, 3);
+        return AppendShort(out, "0E0", 3);
+    }
     std::uint64_t whole;
     int e;
-    if (!EighteenDigits(value, whole, e)) return AppendShort(out, "0E0", 3);
+    EighteenDigits(value, look.BinaryExponent, whole, e);
     // Steps 6 and 7 for 17 digits, as ToRawDigits<17> takes them.
     std::uint64_t kept = whole / 10;
     if (whole % 10 >= 5 && ++kept == kPowersOfTen[17]) {
         kept = kPowersOfTen[16];
         ++e;
     }
-    if (SignBit(value)) *out++ = '-';
+    if (look.Negative) *out++ = '-';
     // One digit, then sixteen in two words.
     const std::uint64_t rest = kept % kPowersOfTen[16];
     const std::uint64_t middle = EightDigits(static_cast<std::uint32_t>(rest / 100000000));
