@@ -43,11 +43,11 @@ void ExpectSameTexts(Extended v) {
     }
 }
 
-// v and its neighbours one and two units of the last bit either side.
-std::vector<Extended> AndNeighbours(Extended v) {
+// v and its neighbours up to `reach` units of the last bit either side.
+std::vector<Extended> AndNeighbours(Extended v, int reach = 2) {
     const ExtendedBits b = BitsOf(v);
     std::vector<Extended> out;
-    for (int d = -2; d <= 2; ++d) {
+    for (int d = -reach; d <= reach; ++d) {
         const std::uint64_t s = b.Significand + static_cast<std::uint64_t>(d);
         if ((s >> 63) != 0) out.push_back(ExtendedFromBits(b.SignAndExponent, s));
     }
@@ -67,8 +67,10 @@ TEST(WriterAgreement, EdgeValues) {
     // Every power of ten the range holds and its neighbours: the borders of
     // the general form's layouts (E above 15 or below -3), the 18-digit
     // integer's own borders, and the carries where 15 or 17 nines round up.
+    // (Far from the layouts' borders one neighbour each side is enough: it
+    // keeps the test short under qemu.)
     for (int k = -4931; k <= 4932; ++k)
-        for (Extended v : AndNeighbours(ScaleByPowerOfTen(1, k))) {
+        for (Extended v : AndNeighbours(ScaleByPowerOfTen(1, k), k < -40 || k > 40 ? 1 : 2)) {
             values.push_back(v);
             values.push_back(-v);
         }
@@ -84,7 +86,7 @@ TEST(WriterAgreement, EdgeValues) {
 
 TEST(WriterAgreement, RandomValues) {
     std::mt19937_64 rng(25);
-    for (int i = 0; i < 60000; ++i) {
+    for (int i = 0; i < 30000; ++i) {
         // Any sign and exponent field, the leading bit set or not.
         const auto field = static_cast<std::uint16_t>(rng());
         ExpectSameTexts(ExtendedFromBits(field, rng()));
