@@ -30,19 +30,26 @@ void BM_ParseFloat(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * texts.size()));
 }
 
-void BM_FormatGeneral(benchmark::State& state) {
+// The append-style writers into one buffer, as a caller that keeps its
+// text buffer uses them (snprintf's side writes into a buffer too).
+template <char* (*Write)(char*, Extended, char)> void FormatInto(benchmark::State& state) {
     const auto& values = Values();
+    char text[zorvik::kNumberTextCapacity];
     for (auto _ : state)
-        for (Extended v : values)
-            benchmark::DoNotOptimize(zorvik::FormatGeneral(v, '.'));
+        for (Extended v : values) {
+            benchmark::DoNotOptimize(Write(text, v, '.'));
+            benchmark::ClobberMemory();
+        }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * values.size()));
 }
 
-void BM_FormatExponent(benchmark::State& state) {
+// The std::string forms the window's code calls: the same texts, each in a
+// string of its own (snprintf's side copies its buffer into one too).
+template <std::string (*Format)(Extended, char)> void FormatString(benchmark::State& state) {
     const auto& values = Values();
     for (auto _ : state)
         for (Extended v : values)
-            benchmark::DoNotOptimize(zorvik::FormatExponent(v, '.'));
+            benchmark::DoNotOptimize(Format(v, '.'));
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * values.size()));
 }
 
@@ -70,8 +77,10 @@ void RegisterNumberBenchmarks(const std::string& kind) {
         void (*run)(benchmark::State&);
     } benchmarks[] = {
         {"BM_ParseFloat", BM_ParseFloat},
-        {"BM_FormatGeneral", BM_FormatGeneral},
-        {"BM_FormatExponent", BM_FormatExponent},
+        {"BM_FormatGeneral", FormatInto<zorvik::FormatGeneralTo>},
+        {"BM_FormatExponent", FormatInto<zorvik::FormatExponentTo>},
+        {"BM_FormatGeneralString", FormatString<zorvik::FormatGeneral>},
+        {"BM_FormatExponentString", FormatString<zorvik::FormatExponent>},
         {"BM_Multiply", BM_Multiply},
         {"BM_Divide", BM_Divide},
     };

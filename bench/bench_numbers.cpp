@@ -31,23 +31,37 @@ void BM_strtold(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * texts.size()));
 }
 
-void Snprintf(benchmark::State& state, const char* format) {
+// Into a buffer, as the append-style writers write; with `asString`, each
+// text then copied into a string of its own, as the string forms return it.
+void Snprintf(benchmark::State& state, const char* format, bool asString) {
     const auto& values = LongDoubleValues();
     char buffer[64];
     for (auto _ : state)
         for (long double v : values) {
-            std::snprintf(buffer, sizeof buffer, format, v);
-            benchmark::DoNotOptimize(std::string(buffer));
+            const int length = std::snprintf(buffer, sizeof buffer, format, v);
+            if (asString)
+                benchmark::DoNotOptimize(std::string(buffer, static_cast<std::size_t>(length)));
+            else
+                benchmark::DoNotOptimize(length);
+            benchmark::ClobberMemory();
         }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * values.size()));
 }
 
 void BM_snprintf_15Lg(benchmark::State& state) {
-    Snprintf(state, "%.15Lg");
+    Snprintf(state, "%.15Lg", false);
 }
 
 void BM_snprintf_16Le(benchmark::State& state) {
-    Snprintf(state, "%.16Le");
+    Snprintf(state, "%.16Le", false);
+}
+
+void BM_snprintf_15Lg_string(benchmark::State& state) {
+    Snprintf(state, "%.15Lg", true);
+}
+
+void BM_snprintf_16Le_string(benchmark::State& state) {
+    Snprintf(state, "%.16Le", true);
 }
 
 void BM_CatalogueLoad(benchmark::State& state) {
@@ -73,6 +87,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_strtold", BM_strtold);
     benchmark::RegisterBenchmark("BM_snprintf_15Lg", BM_snprintf_15Lg);
     benchmark::RegisterBenchmark("BM_snprintf_16Le", BM_snprintf_16Le);
+    benchmark::RegisterBenchmark("BM_snprintf_15Lg_string", BM_snprintf_15Lg_string);
+    benchmark::RegisterBenchmark("BM_snprintf_16Le_string", BM_snprintf_16Le_string);
     benchmark::RegisterBenchmark("BM_CatalogueLoad", BM_CatalogueLoad)
         ->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);

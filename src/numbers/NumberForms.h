@@ -14,6 +14,7 @@
 
 #include "Extended.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,6 +45,15 @@ Extended ParseFloat(std::string_view text, char decimalMark);
 inline Extended ParseFloat(std::string_view text) {
     return ParseFloat(text, DecimalMark);
 }
+
+// The append-style writers under both forms: each writes its text at `out`
+// and returns the end of it, allocating nothing. `out` must have room for
+// kNumberTextCapacity bytes: the text is shorter (25 bytes at most,
+// "-1.2345678901234567E-4931"), but the writers store whole words of digits
+// and may touch any byte of that room past the text's end.
+inline constexpr std::size_t kNumberTextCapacity = 32;
+char* FormatGeneralTo(char* out, Extended value, char decimalMark);
+char* FormatExponentTo(char* out, Extended value, char decimalMark);
 
 std::string FormatGeneral(Extended value, char decimalMark);
 inline std::string FormatGeneral(Extended value) {

@@ -6,7 +6,9 @@
 // wanted), so the same value always shows the same digits.
 #include "NumberForms.h"
 #include "NumberFormsShared.h"
+#include "UInt128.h"
 
+#include <bit>
 #include <cstring>
 
 namespace zorvik {
@@ -16,35 +18,9 @@ using namespace number_forms;
 
 namespace {
 
-char* AppendUnsigned(char* out, unsigned value) {
-    char digits[12];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (n > 0)
-        *out++ = digits[--n];
-    return out;
-}
-
-// "E", an optional "-" and the decimal exponent without leading zeros.
-char* AppendExponent(char* out, int exponent) {
-    *out++ = 'E';
-    if (exponent < 0) *out++ = '-';
-    return AppendUnsigned(out, static_cast<unsigned>(exponent < 0 ? -exponent : exponent));
-}
-
-// CopyDigits always moves this many bytes, whatever it keeps of them.
-constexpr int kCopyBlock = 24;
-// The largest offset into the digits a copy starts from: the general form
-// copies from digit e, and e <= 15 on its fixed-point paths.
-constexpr int kLargestCopyStart = 15;
-
 // ToDecimalDigits without the heap: digits land in a fixed buffer.
 struct RawDigits {
-    // 18 digits at most; the slack lets CopyDigits move a fixed block.
-    char Digits[48];
+    char Digits[24]; // 18 digits at most
     int Count = 0; // 0: the value shows as zero
     int Scale = 0;
     bool IsNegative = false;
@@ -99,15 +75,26 @@ void WriteDigits(std::uint64_t n, int count, char* out) {
     WriteSmall(low, 9, out + count - 9);
 }
 
-// The 18-digit integer N (10^17 <= N < 10^18) and the estimate E of the
-// value's decimal exponent: steps 1 to 5 of the digit conversion.
-// Returns false for zero, subnormal, infinite and NaN values and unnormals.
-inline bool EighteenDigits(Extended value, std::uint64_t& whole, int& exponent) {
+// What the digits need of a value's bits: for a normal finite value its
+// sign and binary exponent; Normal is false for zero, subnormal, infinite
+// and NaN values and unnormals.
+struct Look {
+    bool Normal = false;
+    bool Negative = false;
+    int BinaryExponent = 0;
+};
+
+inline Look LookAt(Extended value) {
     const ExtendedBits bits = BitsOf(value);
     const std::uint16_t field = bits.SignAndExponent & 0x7FFF;
-    if (field == 0 || field == 0x7FFF || (bits.Significand >> 63) == 0) return false;
+    if (field == 0 || field == 0x7FFF || (bits.Significand >> 63) == 0) return {};
+    return {true, (bits.SignAndExponent & 0x8000u) != 0, static_cast<int>(field) - 16383};
+}
 
-    const int e2 = static_cast<int>(field) - 16383;
+// The 18-digit integer N (10^17 <= N < 10^18) and the estimate E of the
+// decimal exponent of a normal finite value whose binary exponent is e2:
+// steps 1 to 5 of the digit conversion.
+inline void EighteenDigits(Extended value, int e2, std::uint64_t& whole, int& exponent) {
     // floor(e2 * log10(2)) + 1, from a slight underestimate of log10(2); the
     // arithmetic shift floors towards minus infinity.
     int e = ((e2 * 19728) >> 16) + 1;
@@ -128,7 +115,13 @@ inline bool EighteenDigits(Extended value, std::uint64_t& whole, int& exponent) 
         }
         n = RoundToInt64(scaled);
         if (n >= kWhole18) {
-            n = RoundToInt64(static_cast<Extended>(n) / 10);
+            // RoundToInt64(Extended(n) / 10) without the division: the
+            // quotient is below 2^60, so its extended rounding keeps four
+            // bits or more of its tenths and lands on exactly a half only
+            // when the remainder is 5; rounding that to an integer is the
+            // integer quotient rounded half to even.
+            const long long q = n / 10, r = n % 10;
+            n = q + ((r > 5 || (r == 5 && (q & 1) != 0)) ? 1 : 0);
             ++e;
             break;
         }
@@ -141,7 +134,6 @@ inline bool EighteenDigits(Extended value, std::uint64_t& whole, int& exponent) 
     }
     whole = static_cast<std::uint64_t>(n);
     exponent = e;
-    return true;
 }
 
 // Steps 6 and 7 on the integer: keep P digits, rounding half up on the digit
@@ -149,9 +141,11 @@ inline bool EighteenDigits(Extended value, std::uint64_t& whole, int& exponent) 
 // constant the divisions become multiplications.
 template <int P> void ToRawDigits(Extended value, RawDigits& r) {
     static_assert(P >= 1 && P <= 18);
+    const Look look = LookAt(value);
+    if (!look.Normal) return;
     std::uint64_t whole;
     int e;
-    if (!EighteenDigits(value, whole, e)) return;
+    EighteenDigits(value, look.BinaryExponent, whole, e);
 
     std::uint64_t kept = whole;
     if constexpr (P < 18) {
@@ -185,7 +179,7 @@ template <int P> void ToRawDigits(Extended value, RawDigits& r) {
     WriteDigits(kept, count, r.Digits);
     r.Count = count;
     r.Scale = e;
-    r.IsNegative = SignBit(value);
+    r.IsNegative = look.Negative;
 }
 
 void ToRawDigits(Extended value, int precision, RawDigits& r) {
@@ -259,86 +253,173 @@ TDecimalDigits ToDecimalDigits(Extended value, int precision) {
     return result;
 }
 
+
 namespace {
 
-static_assert(sizeof(RawDigits::Digits) >= kLargestCopyStart + kCopyBlock,
-              "a digit copy would read past the digits");
+// The two forms' digits, eight at a time: eight decimal digits held as the
+// bytes of one 64-bit word, the first digit in the lowest byte, so that one
+// store writes them all and the trailing zeros are the word's leading zero
+// bytes. Byte k of the word is digit k whichever way the processor orders
+// bytes in memory; StoreDigits puts them in reading order.
+constexpr std::uint64_t kZeroChars = 0x3030303030303030ull;
 
-// The output forms' text buffer. The most written before a copy starts is a
-// sign, "0", the mark and three zeros (the general form's fixed-point case
-// for 0.000d...), or a sign and 15 digits; an exponent follows only after a
-// copy of at most 17 digits.
-constexpr int kTextBuffer = 80;
-static_assert(kTextBuffer >= 1 + 15 + 1 + kCopyBlock, "a digit copy would write past the text");
-static_assert(kTextBuffer >= 1 + 1 + 1 + 17 + 7, "an exponent form would not fit the text");
+// x < 10^8: two halves of four digits, split into pairs, then into digits,
+// each step a multiplication standing for a division in every lane at once.
+inline std::uint64_t EightDigits(std::uint32_t x) {
+    const std::uint64_t merged = (x / 10000) | (std::uint64_t{x % 10000} << 32);
+    const std::uint64_t hundreds = ((merged * 10486) >> 20) & 0x0000007F0000007Full;
+    const std::uint64_t pairs = ((merged - 100 * hundreds) << 16) + hundreds;
+    std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000Full;
+    tens += (pairs - 10 * tens) << 8;
+    return tens;
+}
 
-// Copies `count` (at most kCopyBlock) digits from `from` and returns the end.
-// Both buffers have room for a whole block, which compiles to a few plain
-// moves instead of a byte loop or a library call.
-inline char* CopyDigits(char* out, const char* from, int count) {
-    std::memcpy(out, from, kCopyBlock);
+// Eight bytes of a digit word at `out` in reading order.
+inline void StoreBytes(char* out, std::uint64_t bytes) {
+    if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap64(bytes);
+    std::memcpy(out, &bytes, 8);
+}
+
+inline int TrailingZeroDigits(std::uint64_t digits) {
+    return std::countl_zero(digits) / 8;
+}
+
+// "E", an optional "-" and the decimal exponent without leading zeros
+// (|exponent| < 10000).
+inline char* AppendExponent(char* out, int exponent) {
+    *out++ = 'E';
+    if (exponent < 0) {
+        *out++ = '-';
+        exponent = -exponent;
+    }
+    const auto u = static_cast<unsigned>(exponent);
+    if (u < 10) {
+        *out = static_cast<char>('0' + u);
+        return out + 1;
+    }
+    if (u < 100) {
+        std::memcpy(out, kDigitPairs + 2 * u, 2);
+        return out + 2;
+    }
+    const int count = u < 1000 ? 3 : 4;
+    WriteSmall(u, count, out);
     return out + count;
+}
+
+// The special texts, or "0" / "0E0": three bytes at most, written whole.
+inline char* AppendShort(char* out, const char* text, int length) {
+    std::memcpy(out, text, static_cast<std::size_t>(length));
+    return out + length;
 }
 
 } // namespace
 
-std::string FormatGeneral(Extended value, char decimalMark) {
-    if (const char* special = SpecialText(value)) return special;
-    RawDigits r;
-    ToRawDigits<15>(value, r);
-    const char* const d = r.Digits;
-    const int n = r.Count;
-    if (n == 0) return "0";
-
-    char buffer[kTextBuffer];
-    char* out = buffer;
-    if (r.IsNegative) *out++ = '-';
-    const int e = r.Scale;
-    if (e > 15 || e < -3) {
-        *out++ = d[0];
-        if (n > 1) {
-            *out++ = decimalMark;
-            out = CopyDigits(out, d + 1, n - 1);
-        }
-        out = AppendExponent(out, e - 1);
-    } else if (e >= 1) {
-        if (n <= e) {
-            out = CopyDigits(out, d, n);
-            for (int k = n; k < e; ++k)
-                *out++ = '0';
-        } else {
-            out = CopyDigits(out, d, e);
-            *out++ = decimalMark;
-            out = CopyDigits(out, d + e, n - e);
-        }
-    } else {
-        *out++ = '0';
-        *out++ = decimalMark;
-        for (int k = 0; k < -e; ++k)
-            *out++ = '0';
-        out = CopyDigits(out, d, n);
+char* FormatGeneralTo(char* out, Extended value, char decimalMark) {
+    const Look look = LookAt(value);
+    if (!look.Normal) {
+        if (const char* special = SpecialText(value)) return AppendShort(out, special, 3);
+        return AppendShort(out, "0", 1);
     }
-    return std::string(buffer, out);
+    std::uint64_t whole;
+    int e;
+    EighteenDigits(value, look.BinaryExponent, whole, e);
+    // Steps 6 and 7 for 15 digits, as ToRawDigits<15> takes them.
+    std::uint64_t kept = whole / 1000;
+    if (whole % 1000 >= 500 && ++kept == kPowersOfTen[15]) {
+        kept = kPowersOfTen[14];
+        ++e;
+    }
+    if (look.Negative) *out++ = '-';
+    // The 15 digits: seven in `high` (its lowest byte a leading zero, shifted
+    // away) and eight in `low`.
+    const std::uint64_t high = EightDigits(static_cast<std::uint32_t>(kept / 100000000)) >> 8;
+    const std::uint64_t low = EightDigits(static_cast<std::uint32_t>(kept % 100000000));
+    const int n = 15 - (low == 0 ? 8 + TrailingZeroDigits(high << 8) : TrailingZeroDigits(low));
+    const std::uint64_t highText = high | (kZeroChars >> 8), lowText = low | kZeroChars;
+    const auto mark = static_cast<unsigned char>(decimalMark);
+
+    if (e > 15 || e < -3) {
+        // d.ddddE±x: the first digit, the mark, then the other 14 from the
+        // second byte of `high` on.
+        out[0] = static_cast<char>(highText & 0xFF);
+        if (n == 1) return AppendExponent(out + 1, e - 1);
+        out[1] = decimalMark;
+        StoreBytes(out + 2, highText >> 8);
+        StoreBytes(out + 8, lowText);
+        return AppendExponent(out + 1 + n, e - 1);
+    }
+    if (e <= 0) {
+        // 0.000ddd: "0", the mark and up to three zeros, then the digits.
+        StoreBytes(out, 0x3030303030300030ull | std::uint64_t{mark} << 8);
+        out += 2 - e;
+        StoreBytes(out, highText);
+        StoreBytes(out + 7, lowText);
+        return out + n;
+    }
+    if (n <= e) {
+        // A whole number: its digits to the point are the 15 written, the
+        // stripped ones being zeros.
+        StoreBytes(out, highText);
+        StoreBytes(out + 7, lowText);
+        return out + e;
+    }
+    // ddd.ddd: the mark goes in after e digits, moving the rest one byte on.
+#if ZORVIK_NATIVE_UINT128
+    using Wide = unsigned __int128;
+    const Wide digits = Wide{highText} | Wide{lowText} << 56;
+    const Wide before = (Wide{1} << (8 * e)) - 1;
+    const Wide text = (digits & before) | Wide{mark} << (8 * e) | (digits & ~before) << 8;
+    StoreBytes(out, static_cast<std::uint64_t>(text));
+    StoreBytes(out + 8, static_cast<std::uint64_t>(text >> 64));
+#else
+    char digits[16];
+    StoreBytes(digits, highText);
+    StoreBytes(digits + 7, lowText);
+    std::memcpy(out, digits, static_cast<std::size_t>(e));
+    out[e] = decimalMark;
+    std::memcpy(out + e + 1, digits + e, static_cast<std::size_t>(15 - e));
+#endif
+    return out + n + 1;
+}
+
+char* FormatExponentTo(char* out, Extended value, char decimalMark) {
+    const Look look = LookAt(value);
+    if (!look.Normal) {
+        if (const char* special = SpecialText(value)) return AppendShort(out, special, 3);
+        return AppendShort(out, "0E0", 3);
+    }
+    std::uint64_t whole;
+    int e;
+    EighteenDigits(value, look.BinaryExponent, whole, e);
+    // Steps 6 and 7 for 17 digits, as ToRawDigits<17> takes them.
+    std::uint64_t kept = whole / 10;
+    if (whole % 10 >= 5 && ++kept == kPowersOfTen[17]) {
+        kept = kPowersOfTen[16];
+        ++e;
+    }
+    if (look.Negative) *out++ = '-';
+    // One digit, then sixteen in two words.
+    const std::uint64_t rest = kept % kPowersOfTen[16];
+    const std::uint64_t middle = EightDigits(static_cast<std::uint32_t>(rest / 100000000));
+    const std::uint64_t low = EightDigits(static_cast<std::uint32_t>(rest % 100000000));
+    const int zeros =
+        low != 0 ? TrailingZeroDigits(low) : 8 + (middle != 0 ? TrailingZeroDigits(middle) : 8);
+    out[0] = static_cast<char>('0' + kept / kPowersOfTen[16]);
+    if (zeros == 16) return AppendExponent(out + 1, e - 1);
+    out[1] = decimalMark;
+    StoreBytes(out + 2, middle | kZeroChars);
+    StoreBytes(out + 10, low | kZeroChars);
+    return AppendExponent(out + 2 + 16 - zeros, e - 1);
+}
+
+std::string FormatGeneral(Extended value, char decimalMark) {
+    char text[kNumberTextCapacity];
+    return std::string(text, FormatGeneralTo(text, value, decimalMark));
 }
 
 std::string FormatExponent(Extended value, char decimalMark) {
-    if (const char* special = SpecialText(value)) return special;
-    RawDigits r;
-    ToRawDigits<17>(value, r);
-    const char* const d = r.Digits;
-    const int n = r.Count;
-    if (n == 0) return "0E0";
-
-    char buffer[kTextBuffer];
-    char* out = buffer;
-    if (r.IsNegative) *out++ = '-';
-    *out++ = d[0];
-    if (n > 1) {
-        *out++ = decimalMark;
-        out = CopyDigits(out, d + 1, n - 1);
-    }
-    out = AppendExponent(out, r.Scale - 1);
-    return std::string(buffer, out);
+    char text[kNumberTextCapacity];
+    return std::string(text, FormatExponentTo(text, value, decimalMark));
 }
 
 } // namespace ZORVIK_EXTENDED_ABI

@@ -135,7 +135,12 @@ const std::string& TCommandLineView::Convert(const TUnitPair& pair, std::string_
     }
     // btnCalcClick's steps, in its order.
     const Extended result = CheckedMultiply(ReadValue(Marked(value)), factors_[slot]);
-    resultText_ = exponentForm_ ? FormatExponent(result) : FormatGeneral(result);
+    // Written in place: once the result box's string has room for the
+    // longest text, a batch's lines allocate nothing here.
+    char text[kNumberTextCapacity];
+    char* const end = exponentForm_ ? FormatExponentTo(text, result, DecimalMark)
+                                    : FormatGeneralTo(text, result, DecimalMark);
+    resultText_.assign(text, static_cast<std::size_t>(end - text));
     return resultText_;
 }
 

@@ -1,0 +1,111 @@
+// zorvik-convert's batch mode inside one process: TBatch fed the lines
+// bench/batch/bench_batch.py writes (random pairs of the same units, random
+// values), its output taken by a sink that only counts it. The counter
+// "allocations" is per line, after a first pass has given every buffer its
+// size: the steady state allocates nothing. Beside it, the least the C
+// library does for a line (strtold, a multiplication, snprintf).
+#include "AllocationCount.h"
+#include "Batch.h"
+#include "NumberForms.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using zorvik::cli::TBatch;
+
+// Units of each class that bench_batch.py converts between.
+const std::vector<std::vector<const char*>> kClasses = {
+    {"meter", "centimeter", "milimeter", "inch", "foot", "yard", "angstrom", "light year",
+     "micron", "mil", "mile (U.S. statute)"},
+    {"meter ^ 2", "foot ^ 2", "acer"},
+    {"kilogram", "gram", "carat", "grain", "tonne", "slug", "pennyweight"},
+    {"liter", "cup", "stere", "meter ^ 3"},
+    {"joule", "erg", "electron volt", "kilowatt * hour"},
+    {"pascal", "bar", "torr (mm Hg, 0 C)", "psi (pound force / inch ^ 2)"},
+    {"second", "hour (mean solar)", "minute (mean solar)", "day ( mean solar)"},
+    {"meter / second", "kilometer / hour", "knot ( Int'l)"},
+    {"newton", "dyne", "poundal"},
+};
+
+struct TInput {
+    std::string Text;
+    std::vector<std::string> Values;
+    std::size_t Lines = 0;
+};
+
+const TInput& Input() {
+    static const TInput input = [] {
+        TInput in;
+        std::mt19937 rng(12);
+        std::uniform_real_distribution<double> value(0.001, 1000);
+        char text[32];
+        for (in.Lines = 0; in.Lines < 20000; ++in.Lines) {
+            const auto& units = kClasses[rng() % kClasses.size()];
+            std::snprintf(text, sizeof text, "%.6g", value(rng));
+            in.Values.emplace_back(text);
+            in.Text += text;
+            in.Text += '\t';
+            in.Text += units[rng() % units.size()];
+            in.Text += '\t';
+            in.Text += units[rng() % units.size()];
+            in.Text += '\n';
+        }
+        return in;
+    }();
+    return input;
+}
+
+class TCountingSink : public TBatch::ISink {
+public:
+    void Take(std::string& results, std::string& messages) override {
+        Bytes += results.size() + messages.size();
+        results.clear();
+        messages.clear();
+    }
+    std::size_t Bytes = 0;
+};
+
+void BM_Batch(benchmark::State& state) {
+    zorvik::DecimalMark = '.';
+    zorvik::query::TCommandLineView view(false);
+    view.ReadEitherMark(true); // as zorvik-convert runs without --decimal-mark
+    const zorvik::query::TUnitNames names;
+    TCountingSink sink;
+    TBatch batch(view, names, "zorvik-convert", sink);
+    const TInput& input = Input();
+    // Fed in the pieces RunBatch reads: the input is far below one.
+    batch.Feed(input.Text);
+    const long before = zorvik::bench::Allocations();
+    for (auto _ : state)
+        batch.Feed(input.Text);
+    state.counters["allocations"] = benchmark::Counter(
+        static_cast<double>(zorvik::bench::Allocations() - before) /
+        static_cast<double>(input.Lines), benchmark::Counter::kAvgIterations);
+    if (batch.Failed() != 0) state.SkipWithError("a line failed");
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * input.Lines));
+}
+BENCHMARK(BM_Batch);
+
+// strtold, one multiplication and snprintf("%.15Lg") on each line's value.
+void BM_CLibraryLine(benchmark::State& state) {
+    const TInput& input = Input();
+    char text[64];
+    for (auto _ : state)
+        for (const std::string& value : input.Values) {
+            const long double v = std::strtold(value.c_str(), nullptr) * 0.0254L;
+            benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.15Lg", v));
+        }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * input.Lines));
+}
+BENCHMARK(BM_CLibraryLine);
+
+} // namespace
+
+BENCHMARK_MAIN();
