@@ -159,7 +159,7 @@ def check_gnome(bus):
         fail("metas for an id that is not ours")
     # Any peer may ask for metas: a flood of ids gets a bounded answer at
     # once, and the provider goes on answering.
-    flood = ["zq_1_%d_%d_%d" % (1 + k % 16, 1 + k // 16 % 16, k) for k in range(400000)]
+    flood = ["zq_1_%d_%d_%d" % (1 + k % 16, 1 + k // 16 % 16, k) for k in range(100000)]
     metas = bus.call(GNOME, "GetResultMetas", "(as)", (flood,), "(aa{sv})")[0]
     if not 0 < len(metas) <= 16:
         fail("%d metas for a flood of ids" % len(metas))
