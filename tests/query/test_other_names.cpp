@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace zorvik::query {
@@ -339,8 +340,11 @@ const TNamed kNamed[] = {
     {"cal/(cm2 min)", 697.3333, kDigits},
 };
 
-long double FactorOf(const TUnitRef& unit) {
-    return static_cast<long double>(ConvTbl3::UnitSources[unit.Unit].Factor);
+// The catalogue's factor, through its exponent form (17 digits): Extended is
+// no long double where the software type stands for it.
+double FactorOf(const TUnitRef& unit) {
+    DecimalMark = '.';
+    return std::strtod(FormatExponent(ConvTbl3::UnitSources[unit.Unit].Factor).c_str(), nullptr);
 }
 
 TEST_F(OtherNames, EachNameIsItsUnitByPublishedValue) {
@@ -349,7 +353,7 @@ TEST_F(OtherNames, EachNameIsItsUnitByPublishedValue) {
         const std::vector<TUnitRef>* found = names.Find(named.Typed);
         ASSERT_NE(found, nullptr) << named.Typed;
         ASSERT_EQ(found->size(), 1u) << named.Typed;
-        const double factor = static_cast<double>(FactorOf(found->front()));
+        const double factor = FactorOf(found->front());
         EXPECT_NEAR(factor / named.Si, 1.0, named.Tolerance)
             << named.Typed << " read as " << ConvTbl3::UnitSources[found->front().Unit].Name;
     }
