@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 using namespace zorvik;
 
@@ -48,6 +49,23 @@ bool EndsHere(const TStartOptions& options) {
     return true;
 }
 
+// The exit code of a start that ends here: its request handed to the
+// running Zorvik (0), or refused there (1, with the reason); nullopt for a
+// start that goes on to show the window.
+std::optional<int> EndOfStart(TStartRole role, const QString& error) {
+    switch (role) {
+    case TStartRole::HandedOver:
+        return 0;
+    case TStartRole::Refused:
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    case TStartRole::First:
+    case TStartRole::NoBus:
+        break;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -67,16 +85,9 @@ int main(int argc, char* argv[]) {
         for (std::size_t i = 1; i < args.size(); ++i)
             request.Options << QString::fromStdString(args[i]);
         QString error;
-        switch (HandOverBeforeQt(argc, argv, request, &error).value_or(TStartRole::First)) {
-        case TStartRole::HandedOver:
-            return 0;
-        case TStartRole::Refused:
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return 1;
-        case TStartRole::First:
-        case TStartRole::NoBus:
-            break;
-        }
+        const TStartRole role =
+            HandOverBeforeQt(argc, argv, request, &error).value_or(TStartRole::First);
+        if (const std::optional<int> code = EndOfStart(role, error)) return *code;
     }
 
     // Without a display Qt would abort with a plugin error; say it plainly.
@@ -101,16 +112,8 @@ int main(int argc, char* argv[]) {
         for (int i = 1; i < argc; ++i)
             request.Options << QString::fromLocal8Bit(argv[i]);
         QString error;
-        switch (ClaimOrHandOver(service, request, &error)) {
-        case TStartRole::HandedOver:
-            return 0;
-        case TStartRole::Refused:
-            std::fprintf(stderr, "%s\n", qPrintable(error));
-            return 1;
-        case TStartRole::First:
-        case TStartRole::NoBus:
-            break;
-        }
+        const TStartRole role = ClaimOrHandOver(service, request, &error);
+        if (const std::optional<int> code = EndOfStart(role, error)) return *code;
     }
 
     TApplication application;
