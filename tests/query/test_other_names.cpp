@@ -6,6 +6,7 @@
 #include "ErrorOf.h"
 #include "NumberForms.h"
 #include "Query.h"
+#include "StoredCatalogue.h"
 #include "UnitNames.h"
 
 #include <gtest/gtest.h>
@@ -17,15 +18,7 @@
 namespace zorvik::query {
 namespace {
 
-class OtherNames : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ConvTbl3::ResetCatalogue();
-        ConvTbl3::LoadUnitSources();
-        ConvTbl3::BuildUnitClasses();
-    }
-    void TearDown() override { ConvTbl3::ResetCatalogue(); }
-};
+using OtherNames = testing::StoredCatalogue;
 
 // The catalogue writes most factors to 7 digits; 1E-4 still tells apart
 // every two units a name could be confused with (the thermochemical and the

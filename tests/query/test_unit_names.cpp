@@ -6,6 +6,7 @@
 #include "ConvTbl3.h"
 #include "ErrorOf.h"
 #include "FixtureCatalogue.h"
+#include "StoredCatalogue.h"
 #include "UnitNames.h"
 #include "UnitPairText.h"
 
@@ -28,15 +29,7 @@ std::string NameOf(const TUnitRef& ref) {
     return ConvTbl3::UnitSources[ref.Unit].Name;
 }
 
-class StoredCatalogue : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ConvTbl3::ResetCatalogue();
-        ConvTbl3::LoadUnitSources();
-        ConvTbl3::BuildUnitClasses();
-    }
-    void TearDown() override { ConvTbl3::ResetCatalogue(); }
-};
+using StoredCatalogue = testing::StoredCatalogue;
 
 TEST(FoldName, TrimsCollapsesBlanksAndFoldsAsciiOnly) {
     const struct {
