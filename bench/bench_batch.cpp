@@ -64,10 +64,8 @@ const TInput& Input() {
 
 class TCountingSink : public TBatch::ISink {
 public:
-    void Take(std::string& results, std::string& messages) override {
+    void Take(std::string_view results, std::string_view messages) override {
         Bytes += results.size() + messages.size();
-        results.clear();
-        messages.clear();
     }
     std::size_t Bytes = 0;
 };

@@ -20,11 +20,9 @@ namespace {
 
 class TCapture : public TBatch::ISink {
 public:
-    void Take(std::string& results, std::string& messages) override {
+    void Take(std::string_view results, std::string_view messages) override {
         Results += results;
         Messages += messages;
-        results.clear();
-        messages.clear();
     }
     std::string Results, Messages;
 };

@@ -32,7 +32,7 @@ template <class T> T Multiply(T a, T b) {
 long double CheckedDivide(long double a, long double b) {
     return Divide(a, b);
 }
-long double CheckedMultiply(long double a, long double b) {
+long double NotFiniteProduct(long double a, long double b) {
     return Multiply(a, b);
 }
 #endif
@@ -40,7 +40,7 @@ long double CheckedMultiply(long double a, long double b) {
 SoftExtended CheckedDivide(SoftExtended a, SoftExtended b) {
     return Divide(a, b);
 }
-SoftExtended CheckedMultiply(SoftExtended a, SoftExtended b) {
+SoftExtended NotFiniteProduct(SoftExtended a, SoftExtended b) {
     return Multiply(a, b);
 }
 

@@ -94,7 +94,6 @@ inline std::int64_t RoundToInt64(long double v) {
 }
 
 long double CheckedDivide(long double a, long double b);
-long double CheckedMultiply(long double a, long double b);
 
 #endif
 
@@ -104,8 +103,23 @@ long double CheckedMultiply(long double a, long double b);
 SoftExtended CheckedDivide(SoftExtended a, SoftExtended b);
 
 // a * b, raising "Floating point overflow" when the product leaves the range
-// and "Invalid floating point operation" for a NaN result.
-SoftExtended CheckedMultiply(SoftExtended a, SoftExtended b);
+// and "Invalid floating point operation" for a NaN result. Inline, as every
+// conversion multiplies once and a long double passed to a function goes
+// through memory (reading it back right after the store stalls): a finite
+// product had neither a NaN nor an infinity for an operand, so only a product
+// that is not finite is looked at further, out of line.
+#if ZORVIK_HAVE_X87_EXTENDED
+long double NotFiniteProduct(long double a, long double b);
+inline long double CheckedMultiply(long double a, long double b) {
+    const long double p = a * b;
+    return std::isfinite(p) ? p : NotFiniteProduct(a, b);
+}
+#endif
+SoftExtended NotFiniteProduct(SoftExtended a, SoftExtended b);
+inline SoftExtended CheckedMultiply(SoftExtended a, SoftExtended b) {
+    const SoftExtended p = a * b;
+    return !IsNaN(p) && !IsInf(p) ? p : NotFiniteProduct(a, b);
+}
 
 #if ZORVIK_EXTENDED_IS_X87
 using Extended = long double;

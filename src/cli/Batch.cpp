@@ -3,7 +3,9 @@
 // block at a time from a file), results written after each piece.
 #include "Batch.h"
 
+#include "ByteWords.h"
 #include "Errors.h"
+#include "NumberForms.h"
 #include "Output.h"
 
 #include <algorithm>
@@ -21,6 +23,9 @@ namespace {
 // The read size, and how much output is gathered before it is written.
 constexpr std::size_t kBlock = 1 << 20;
 constexpr std::size_t kMessageBlock = 1 << 16;
+// Room past kBlock for the line that reaches it: its result and newline.
+constexpr std::size_t kResultRoom = kBlock + 64;
+static_assert(kNumberTextCapacity + 1 <= kResultRoom - kBlock);
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -76,7 +81,8 @@ TUnitPair ResolveUnits(const TUnitNames& names, const TLine& line) {
 }
 
 TBatch::TBatch(TCommandLineView& view, const TUnitNames& names, const char* program, ISink& sink)
-    : view_(view), names_(names), program_(program), sink_(sink) {}
+    : view_(view), names_(names), program_(program), sink_(sink),
+      results_(new char[kResultRoom]) {}
 
 void TBatch::Feed(std::string_view data) {
     while (!data.empty()) {
@@ -93,7 +99,7 @@ void TBatch::Feed(std::string_view data) {
             if (overlong_) {
                 ++lineNumber_;
                 Fail(OverlongMessage());
-                results_ += '\n';
+                results_[resultsSize_++] = '\n';
             } else {
                 Convert(pending_);
             }
@@ -121,6 +127,57 @@ void TBatch::Keep(std::string_view piece) {
     pending_ += piece;
 }
 
+namespace {
+
+// Where a line's value ends: its first tab or blank. The text from there on
+// names the units, read the same way in every line it starts alike: after a
+// tab, the line is tab-separated and the text is its tab and two fields;
+// after a blank, with no tab in the text, it is the blank and "FROM TO".
+// (SplitLine reads other lines differently: a value before a blank and a
+// tab is "2.5 ", and leading blanks are skipped.)
+std::size_t ValueEnd(std::string_view line) {
+    return query::byte_words::FindEither(line, '\t', ' ');
+}
+
+bool NamesPairAlike(std::string_view units) {
+    return units.size() >= 2 &&
+           (units[0] == '\t' || units.find('\t') == std::string_view::npos);
+}
+
+} // namespace
+
+inline bool TBatch::ConvertSeen(std::string_view line) {
+    const std::string_view value = line.substr(0, ValueEnd(line));
+    if (value.empty() || value.size() == line.size()) return false;
+    // Only texts that NamesPairAlike were kept.
+    TPairCache::TEntry* const seen = pairs_.Find(line.substr(value.size()));
+    if (!seen) return false;
+    if (!seen->FactorKept) {
+        const Extended* factor = view_.KeptFactor(seen->Pair);
+        if (!factor) return false;
+        seen->Factor = *factor;
+        seen->FactorKept = true;
+    }
+    char* const end = view_.ConvertWith(results_.get() + resultsSize_, seen->Factor, value);
+    resultsSize_ = static_cast<std::size_t>(end - results_.get());
+    return true;
+}
+
+void TBatch::ConvertNew(std::string_view line) {
+    const TLine fields = SplitLine(line);
+    const TUnitPair pair = ResolveUnits(names_, fields);
+    // Kept where the line's value is all that comes before the text: then
+    // every line that starts alike splits alike.
+    const std::string_view units = line.substr(ValueEnd(line));
+    if (NamesPairAlike(units) && fields.Value.size() + units.size() == line.size())
+        pairs_.Keep(units, pair);
+    const std::string& result = view_.Convert(pair, fields.Value);
+    // A number text, which fits the room past kBlock: never drained here.
+    if (result.size() >= kResultRoom - resultsSize_) Drain();
+    std::memcpy(results_.get() + resultsSize_, result.data(), result.size());
+    resultsSize_ += result.size();
+}
+
 void TBatch::Convert(std::string_view line) {
     ++lineNumber_;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -131,16 +188,15 @@ void TBatch::Convert(std::string_view line) {
         Fail(OverlongMessage());
     } else if (!line.empty()) {
         try {
-            const TLine fields = SplitLine(line);
-            results_ += view_.Convert(ResolveUnits(names_, fields), fields.Value);
+            if (!ConvertSeen(line)) ConvertNew(line);
         } catch (const Exception& e) {
             Fail(e.Message());
         } catch (const EUsageError& e) {
             Fail(e.what());
         }
     }
-    results_ += '\n';
-    if (results_.size() >= kBlock || messages_.size() >= kMessageBlock) Drain();
+    results_[resultsSize_++] = '\n';
+    if (resultsSize_ >= kBlock || messages_.size() >= kMessageBlock) Drain();
 }
 
 void TBatch::Fail(std::string_view message) {
@@ -154,7 +210,10 @@ void TBatch::Fail(std::string_view message) {
 }
 
 void TBatch::Drain() {
-    if (!results_.empty() || !messages_.empty()) sink_.Take(results_, messages_);
+    if (resultsSize_ == 0 && messages_.empty()) return;
+    sink_.Take(std::string_view(results_.get(), resultsSize_), messages_);
+    resultsSize_ = 0;
+    messages_.clear();
 }
 
 namespace {
@@ -162,11 +221,9 @@ namespace {
 class TDescriptorSink : public TBatch::ISink {
 public:
     TDescriptorSink(int out, int err) : out_(out), err_(err) {}
-    void Take(std::string& results, std::string& messages) override {
+    void Take(std::string_view results, std::string_view messages) override {
         WriteMessage(err_, messages);
-        messages.clear();
         WriteAll(out_, results);
-        results.clear();
     }
 
 private:

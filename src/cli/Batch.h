@@ -2,10 +2,12 @@
 #pragma once
 
 #include "CommandLineView.h"
+#include "PairCache.h"
 #include "UnitNames.h"
 #include "UnitPairText.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -40,12 +42,12 @@ inline constexpr std::size_t kLongestLine = 1 << 20;
 // that fails, the message "<program>: line N: <message>".
 class TBatch {
 public:
-    // Takes the results and messages gathered so far (and may empty them):
-    // when either grows large, and at the end of every Feed and of Finish.
+    // Takes the results and messages gathered so far: when either grows
+    // large, and at the end of every Feed and of Finish.
     class ISink {
     public:
         virtual ~ISink() = default;
-        virtual void Take(std::string& results, std::string& messages) = 0;
+        virtual void Take(std::string_view results, std::string_view messages) = 0;
     };
 
     TBatch(TCommandLineView& view, const TUnitNames& names, const char* program, ISink& sink);
@@ -60,6 +62,10 @@ public:
 
 private:
     void Convert(std::string_view line);
+    // A line whose units' text names a pair seen before: false, with nothing
+    // done, for any other.
+    bool ConvertSeen(std::string_view line);
+    void ConvertNew(std::string_view line);
     void Fail(std::string_view message);
     void Keep(std::string_view piece);
     void Drain();
@@ -68,7 +74,11 @@ private:
     const TUnitNames& names_;
     const char* program_;
     ISink& sink_;
-    std::string results_, messages_;
+    TPairCache pairs_;
+    // The results gathered, written in place: kResultRoom bytes of room.
+    std::unique_ptr<char[]> results_;
+    std::size_t resultsSize_ = 0;
+    std::string messages_;
     std::string pending_;   // the start of an unfinished line
     bool overlong_ = false; // the unfinished line passed kLongestLine
     long lineNumber_ = 0, failed_ = 0;

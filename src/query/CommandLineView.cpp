@@ -1,6 +1,7 @@
 // TCommandLineView: the conversion commands run against a view of our own.
 #include "CommandLineView.h"
 
+#include "ByteWords.h"
 #include "ConvTbl3.h"
 #include "Errors.h"
 #include "NumberForms.h"
@@ -78,8 +79,13 @@ Extended ReadValue(std::string_view value) {
 
 } // namespace
 
-std::string_view TCommandLineView::Marked(std::string_view value) {
-    if (!eitherMark_) return value;
+inline std::string_view TCommandLineView::Marked(std::string_view value) {
+    // Most values hold no other mark than the user's: told without a call.
+    if (!eitherMark_ || !byte_words::Holds(value, DecimalMark == '.' ? ',' : '.')) return value;
+    return Remarked(value);
+}
+
+std::string_view TCommandLineView::Remarked(std::string_view value) {
     switch (ReadValueMark(value, DecimalMark)) {
     case EValueMark::AsTyped:
         return value;
@@ -120,6 +126,18 @@ std::size_t TCommandLineView::PairSlot(const TUnitPair& pair) const {
            (pair.To.Unit - unitClass.First);
 }
 
+const Extended* TCommandLineView::KeptFactor(const TUnitPair& pair) const {
+    const std::size_t slot = PairSlot(pair);
+    return known_[slot] ? &factors_[slot] : nullptr;
+}
+
+char* TCommandLineView::ConvertWith(char* out, const Extended& factor, std::string_view value) {
+    // btnCalcClick's steps, in its order.
+    const Extended result = CheckedMultiply(ReadValue(Marked(value)), factor);
+    return exponentForm_ ? FormatExponentTo(out, result, DecimalMark)
+                         : FormatGeneralTo(out, result, DecimalMark);
+}
+
 const std::string& TCommandLineView::Convert(const TUnitPair& pair, std::string_view value) {
     const std::size_t slot = PairSlot(pair);
     if (!known_[slot]) {
@@ -133,13 +151,10 @@ const std::string& TCommandLineView::Convert(const TUnitPair& pair, std::string_
         }
         return Calc(value);
     }
-    // btnCalcClick's steps, in its order.
-    const Extended result = CheckedMultiply(ReadValue(Marked(value)), factors_[slot]);
     // Written in place: once the result box's string has room for the
     // longest text, a batch's lines allocate nothing here.
     char text[kNumberTextCapacity];
-    char* const end = exponentForm_ ? FormatExponentTo(text, result, DecimalMark)
-                                    : FormatGeneralTo(text, result, DecimalMark);
+    const char* const end = ConvertWith(text, factors_[slot], value);
     resultText_.assign(text, static_cast<std::size_t>(end - text));
     return resultText_;
 }

@@ -30,6 +30,13 @@ public:
     // Choose(pair), then Calc(value): what the window shows, without the
     // commands' steps once the pair has been seen.
     const std::string& Convert(const TUnitPair& pair, std::string_view value);
+    // The factor Convert keeps for a pair it has converted before; nullptr
+    // for a pair that goes through the commands (not seen yet, or its factor
+    // fails). It stays where it is, with its value, while the view lives.
+    const Extended* KeptFactor(const TUnitPair& pair) const;
+    // Convert's text for a pair whose KeptFactor is `factor`, written at
+    // `out`, which has room for kNumberTextCapacity bytes: the text's end.
+    char* ConvertWith(char* out, const Extended& factor, std::string_view value);
     // The factor box's text after Choose.
     const std::string& FactorText() const { return factorText_; }
     // The result box's text after Calc.
@@ -71,6 +78,7 @@ private:
     void SelectClass(std::uint16_t classIndex);
     // `value` as the commands are to read it (ReadEitherMark).
     std::string_view Marked(std::string_view value);
+    std::string_view Remarked(std::string_view value);
     bool eitherMark_ = false;
     std::string marked_;
     std::size_t PairSlot(const TUnitPair& pair) const;
