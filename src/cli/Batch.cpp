@@ -9,12 +9,17 @@
 #include "Output.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 
 #include <poll.h>
 #include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace zorvik::cli {
 
@@ -81,19 +86,60 @@ TUnitPair ResolveUnits(const TUnitNames& names, const TLine& line) {
 }
 
 TBatch::TBatch(TCommandLineView& view, const TUnitNames& names, const char* program, ISink& sink)
-    : view_(view), names_(names), program_(program), sink_(sink),
-      results_(new char[kResultRoom]) {}
+    : view_(view), names_(names), program_(program), sink_(sink), results_(new char[kResultRoom]) {}
+
+namespace {
+
+constexpr std::size_t kNotFound = ~std::size_t{0};
+
+// Where the first line of `data` ends (its newline; kNotFound for none),
+// and where its value may end: the first tab or blank of `data` when one
+// was met on the way (a value ends there, or the line has none), else
+// kNotFound.
+struct TLineMarks {
+    std::size_t Newline, ValueEnd;
+};
+
+TLineMarks FindLineMarks(std::string_view data) {
+    const char* const at = data.data();
+    std::size_t i = 0, valueEnd = kNotFound;
+#if defined(__SSE2__)
+    // Sixteen bytes to a comparison: a line of the usual 20 to 50 bytes
+    // costs two or three, with its value's end on the way, where memchr
+    // would cost a call for the newline alone.
+    const __m128i newline = _mm_set1_epi8('\n'), tab = _mm_set1_epi8('\t'),
+                  blank = _mm_set1_epi8(' ');
+    for (; i + 16 <= data.size(); i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i));
+        if (valueEnd == kNotFound) {
+            const auto separators = static_cast<unsigned>(_mm_movemask_epi8(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, tab), _mm_cmpeq_epi8(bytes, blank))));
+            if (separators != 0)
+                valueEnd = i + static_cast<std::size_t>(std::countr_zero(separators));
+        }
+        const auto newlines =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newline)));
+        if (newlines != 0)
+            return {i + static_cast<std::size_t>(std::countr_zero(newlines)), valueEnd};
+    }
+#endif
+    const void* found = std::memchr(at + i, '\n', data.size() - i);
+    if (!found) return {kNotFound, valueEnd};
+    return {static_cast<std::size_t>(static_cast<const char*>(found) - at), valueEnd};
+}
+
+} // namespace
 
 void TBatch::Feed(std::string_view data) {
     while (!data.empty()) {
-        const void* newline = std::memchr(data.data(), '\n', data.size());
-        if (!newline) {
+        const TLineMarks marks = FindLineMarks(data);
+        if (marks.Newline == kNotFound) {
             Keep(data);
             break;
         }
-        const auto end = static_cast<std::size_t>(static_cast<const char*>(newline) - data.data());
+        const std::size_t end = marks.Newline;
         if (pending_.empty() && !overlong_) {
-            Convert(data.substr(0, end));
+            Convert(data.substr(0, end), marks.ValueEnd);
         } else {
             Keep(data.substr(0, end));
             if (overlong_) {
@@ -101,7 +147,7 @@ void TBatch::Feed(std::string_view data) {
                 Fail(OverlongMessage());
                 results_[resultsSize_++] = '\n';
             } else {
-                Convert(pending_);
+                Convert(pending_, kNotFound);
             }
             pending_.clear();
             overlong_ = false;
@@ -129,27 +175,21 @@ void TBatch::Keep(std::string_view piece) {
 
 namespace {
 
-// Where a line's value ends: its first tab or blank. The text from there on
-// names the units, read the same way in every line it starts alike: after a
-// tab, the line is tab-separated and the text is its tab and two fields;
-// after a blank, with no tab in the text, it is the blank and "FROM TO".
-// (SplitLine reads other lines differently: a value before a blank and a
-// tab is "2.5 ", and leading blanks are skipped.)
+// Where a line's value ends: its first tab or blank. Where that is all the
+// value SplitLine reads, the text from there on splits the same way in every
+// such line that ends in it (a tab and two fields, or a blank and "FROM
+// TO"); a value with a blank before a tab ("2.5 \tinch\tfoot") or after
+// leading blanks is read otherwise.
 std::size_t ValueEnd(std::string_view line) {
     return query::byte_words::FindEither(line, '\t', ' ');
 }
 
-bool NamesPairAlike(std::string_view units) {
-    return units.size() >= 2 &&
-           (units[0] == '\t' || units.find('\t') == std::string_view::npos);
-}
-
 } // namespace
 
-inline bool TBatch::ConvertSeen(std::string_view line) {
-    const std::string_view value = line.substr(0, ValueEnd(line));
+inline bool TBatch::ConvertSeen(std::string_view line, std::size_t valueEnd) {
+    const std::string_view value =
+        line.substr(0, valueEnd == kNotFound ? ValueEnd(line) : valueEnd);
     if (value.empty() || value.size() == line.size()) return false;
-    // Only texts that NamesPairAlike were kept.
     TPairCache::TEntry* const seen = pairs_.Find(line.substr(value.size()));
     if (!seen) return false;
     if (!seen->FactorKept) {
@@ -167,10 +207,9 @@ void TBatch::ConvertNew(std::string_view line) {
     const TLine fields = SplitLine(line);
     const TUnitPair pair = ResolveUnits(names_, fields);
     // Kept where the line's value is all that comes before the text: then
-    // every line that starts alike splits alike.
+    // every line that ends in the text after a value splits alike.
     const std::string_view units = line.substr(ValueEnd(line));
-    if (NamesPairAlike(units) && fields.Value.size() + units.size() == line.size())
-        pairs_.Keep(units, pair);
+    if (fields.Value.size() + units.size() == line.size()) pairs_.Keep(units, pair);
     const std::string& result = view_.Convert(pair, fields.Value);
     // A number text, which fits the room past kBlock: never drained here.
     if (result.size() >= kResultRoom - resultsSize_) Drain();
@@ -178,7 +217,7 @@ void TBatch::ConvertNew(std::string_view line) {
     resultsSize_ += result.size();
 }
 
-void TBatch::Convert(std::string_view line) {
+void TBatch::Convert(std::string_view line, std::size_t valueEnd) {
     ++lineNumber_;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     // Every input line gets exactly one output line, empty for a blank or
@@ -188,7 +227,7 @@ void TBatch::Convert(std::string_view line) {
         Fail(OverlongMessage());
     } else if (!line.empty()) {
         try {
-            if (!ConvertSeen(line)) ConvertNew(line);
+            if (!ConvertSeen(line, valueEnd)) ConvertNew(line);
         } catch (const Exception& e) {
             Fail(e.Message());
         } catch (const EUsageError& e) {

@@ -61,10 +61,12 @@ public:
     long Failed() const { return failed_; }
 
 private:
-    void Convert(std::string_view line);
+    // `valueEnd`: where the line's first tab or blank is, if it has one
+    // there, or past it if not; ~0 where not known yet.
+    void Convert(std::string_view line, std::size_t valueEnd);
     // A line whose units' text names a pair seen before: false, with nothing
     // done, for any other.
-    bool ConvertSeen(std::string_view line);
+    bool ConvertSeen(std::string_view line, std::size_t valueEnd);
     void ConvertNew(std::string_view line);
     void Fail(std::string_view message);
     void Keep(std::string_view piece);

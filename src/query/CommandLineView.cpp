@@ -132,8 +132,10 @@ const Extended* TCommandLineView::KeptFactor(const TUnitPair& pair) const {
 }
 
 char* TCommandLineView::ConvertWith(char* out, const Extended& factor, std::string_view value) {
-    // btnCalcClick's steps, in its order.
-    const Extended result = CheckedMultiply(ReadValue(Marked(value)), factor);
+    // btnCalcClick's steps, in its order. The factor is read after the value
+    // (it would otherwise be loaded first and kept in memory across the call).
+    const Extended read = ReadValue(Marked(value));
+    const Extended result = CheckedMultiply(read, factor);
     return exponentForm_ ? FormatExponentTo(out, result, DecimalMark)
                          : FormatGeneralTo(out, result, DecimalMark);
 }
