@@ -16,6 +16,7 @@ namespace zorvik {
 inline namespace ZORVIK_EXTENDED_ABI {
 
 using namespace number_forms;
+using number_forms::ParseFloatDigitByDigit;
 
 namespace {
 
@@ -168,26 +169,26 @@ inline unsigned FirstMarked(std::uint64_t low, std::uint64_t high) {
     return low != 0 ? FirstMarked(low) : 8 + FirstMarked(high);
 }
 
-// The usual texts, read a word at a time: after the blanks and the sign
-// at most sixteen bytes of digits with or without the decimal mark among
-// them, and nothing else. The digits make an exact integer below 10^16,
-// which is what the digit-by-digit accumulation gives (it is exact below
+} // namespace
+
+// The usual texts, read a word at a time: at most sixteen bytes, blanks, a
+// sign, then only digits with or without the decimal mark among them. The digits make an exact
+// integer below 10^16, which is what the digit-by-digit accumulation gives (it is exact below
 // 2^64), and the scaling is the one division by a power of ten that Scale
 // makes for at most 31 fraction digits: so the value is the same bits.
-// Anything else (an exponent, more digits, trailing blanks, a text to
-// reject) gives false and is read digit by digit.
-inline bool ReadShortText(std::string_view text, char decimalMark, Extended& value) {
+// Anything else (an exponent, more digits, blanks at the end, a text to
+// reject, a text of more than sixteen bytes) is read digit by digit.
+Extended ParseFloat(std::string_view text, char decimalMark) {
+    if (text.empty() || text.size() > 16) return ParseFloatDigitByDigit(text, decimalMark);
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     const char* p = begin;
-    while (p != end && *p == ' ')
-        ++p;
-    bool negative = false;
-    if (p != end && (*p == '+' || *p == '-')) {
-        negative = *p == '-';
-        ++p;
-    }
-    if (static_cast<std::size_t>(end - p) - 1 >= 16) return false; // empty, or too long
+    while (*p == ' ')
+        if (++p == end) return ParseFloatDigitByDigit(text, decimalMark);
+    // '+' and '-' are two apart: one test finds either.
+    const auto sign = static_cast<unsigned>(static_cast<unsigned char>(*p) - '+');
+    const bool negative = sign == 2;
+    if ((sign & ~2u) == 0 && ++p == end) return ParseFloatDigitByDigit(text, decimalMark);
     const auto rest = static_cast<unsigned>(end - p);
     // Bytes 0 to 7 and 8 to 15 of the rest, zero past its end.
     std::uint64_t low = 0, high = 0;
@@ -211,13 +212,13 @@ inline bool ReadShortText(std::string_view text, char decimalMark, Extended& val
         if (other < 8) {
             if (static_cast<char>(low >> shift) != decimalMark ||
                 FirstMarked(lowMask & ~at, highMask) < rest)
-                return false;
+                return ParseFloatDigitByDigit(text, decimalMark);
             low = (low & below) | ((low >> 8) & ~below) | high << 56;
             high >>= 8;
         } else {
             if (static_cast<char>(high >> shift) != decimalMark ||
                 8 + FirstMarked(highMask & ~at) < rest)
-                return false;
+                return ParseFloatDigitByDigit(text, decimalMark);
             high = (high & below) | ((high >> 8) & ~below);
         }
     }
@@ -229,11 +230,8 @@ inline bool ReadShortText(std::string_view text, char decimalMark, Extended& val
         whole = DigitsValue(low, count);
     const Extended a = static_cast<Extended>(static_cast<std::int64_t>(whole));
     const Extended scaled = fraction == 0 ? a : a / kLowPowers[fraction];
-    value = negative ? -scaled : scaled;
-    return true;
+    return negative ? -scaled : scaled;
 }
-
-} // namespace
 
 [[gnu::noinline]] Extended number_forms::ParseFloatDigitByDigit(std::string_view text,
                                                                 char decimalMark) {
@@ -295,11 +293,6 @@ inline bool ReadShortText(std::string_view text, char decimalMark, Extended& val
     // Dividing a finite value down cannot overflow; only scaling up can.
     if (scale > 0 && IsInf(a)) RejectFloat(text);
     return negative ? -a : a;
-}
-
-Extended ParseFloat(std::string_view text, char decimalMark) {
-    if (Extended value; ReadShortText(text, decimalMark, value)) return value;
-    return ParseFloatDigitByDigit(text, decimalMark);
 }
 
 } // namespace ZORVIK_EXTENDED_ABI

@@ -1,8 +1,7 @@
 // ParseFloat against the digit-by-digit reading it was before: the same
 // bits, or the same error, for every text tried. ParseFloat takes texts of
-// up to sixteen bytes after the blanks and the sign a word at a time and
-// hands every other one to the digit-by-digit reading, so the cases sit on
-// the borders between the two:
+// up to sixteen bytes a word at a time and hands every other one to the
+// digit-by-digit reading, so the cases sit on the borders between the two:
 // each length to 17, the mark at each place, every byte that is nearly a
 // digit, marks that are themselves blanks, signs or letters, and then
 // random texts over the same alphabet.
