@@ -5,7 +5,9 @@
 // at a time in extended precision and scaled by at most three table powers of
 // ten, each step rounded. That, and not the mathematically nearest value, is
 // what decides the digits the program shows, so none of it may be "improved"
-// without changing visible results.
+// without changing visible results. The usual short texts are read a word
+// at a time into the same exact integer the accumulation gives them, and
+// scaled by the same table power.
 #include "NumberForms.h"
 #include "NumberFormsShared.h"
 
