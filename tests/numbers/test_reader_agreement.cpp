@@ -130,7 +130,8 @@ TEST(ReaderAgreement, EveryLengthAndMarkPlace) {
 TEST(ReaderAgreement, RandomTexts) {
     std::mt19937_64 random(2025);
     const std::string alphabet = "0123456789012345678901234567890123456789..,, +-Ee:/\x7F";
-    for (int trial = 0; trial < 100000; ++trial) {
+    // 20,000: about two seconds under qemu; the parse fuzzer goes on from here.
+    for (int trial = 0; trial < 20000; ++trial) {
         std::string text;
         const auto length = static_cast<int>(random() % 21);
         for (int k = 0; k < length; ++k)
