@@ -1,9 +1,11 @@
-// ParseFloat on arbitrary bytes under both decimal marks. A value it gives
+// ParseFloat on arbitrary bytes under both decimal marks. It gives the same
+// bits, or the same error, as the digit-by-digit reading it was before. A value it gives
 // formats without fault in both forms, and the exponent form reads back to
 // nearly the same value; a rejected text raises exactly the float parse error
 // with the whole text in it, and nothing else escapes.
 #include "FuzzCheck.h"
 #include "NumberForms.h"
+#include "NumberFormsShared.h"
 
 #include <cstdint>
 #include <string>
@@ -24,7 +26,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         v = ParseFloat(text, mark);
     } catch (const EConvertError& e) {
         FUZZ_CHECK(e.Message() == "'" + text + "' is not a valid floating point value");
+        bool previousRejects = false;
+        try {
+            number_forms::ParseFloatDigitByDigit(text, mark);
+        } catch (const EConvertError&) {
+            previousRejects = true;
+        }
+        FUZZ_CHECK(previousRejects);
         return 0;
+    }
+    {
+        const Extended previous = number_forms::ParseFloatDigitByDigit(text, mark);
+        const ExtendedBits a = BitsOf(v), b = BitsOf(previous);
+        FUZZ_CHECK(a.Significand == b.Significand && a.SignAndExponent == b.SignAndExponent);
     }
     FUZZ_CHECK(!IsNaN(v) && !IsInf(v));
     const std::string general = FormatGeneral(v, mark);

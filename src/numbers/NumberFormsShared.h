@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace zorvik {
 inline namespace ZORVIK_EXTENDED_ABI {
@@ -87,6 +88,12 @@ inline constexpr std::array<Extended, 10> kHighPowers = {
 
 inline constexpr int kScaleLimit = 5120; // 10^5120 is beyond the extended range
 
+// ParseFloat as it reads every text its word-at-a-time reading does not
+// take: digit by digit, each through the 64-bit accumulation (exact below
+// 2^64) or the extended steps, then Scale. For every text the two give the
+// same bits or the same error; the tests and the fuzzer compare them.
+Extended ParseFloatDigitByDigit(std::string_view text, char decimalMark);
+
 // "INF" or "NAN" for the values with an all-ones exponent, else null. Read
 // from the bits: the FPU's own classification is slow on this path. A
 // nonzero exponent without the explicit leading bit (an "unnormal", which no
@@ -104,6 +111,8 @@ inline const char* SpecialText(Extended v) {
 // The one scaling of every number text, kept inline on the hot paths.
 inline Extended Scale(Extended x, int n) {
     if (n == 0) return x;
+    // The usual case, tested first: one multiplication, as below.
+    if (static_cast<unsigned>(n) < 32) return x * kLowPowers[static_cast<std::size_t>(n)];
     if (n > 0) {
         if (n >= kScaleLimit) return x == 0 ? x : x * kHighPowers[9] * kHighPowers[9];
         const int m = n / 32;

@@ -5,14 +5,20 @@
 // at a time in extended precision and scaled by at most three table powers of
 // ten, each step rounded. That, and not the mathematically nearest value, is
 // what decides the digits the program shows, so none of it may be "improved"
-// without changing visible results.
+// without changing visible results. The usual short texts are read a word
+// at a time into the same exact integer the accumulation gives them, and
+// scaled by the same table power.
 #include "NumberForms.h"
 #include "NumberFormsShared.h"
+
+#include <bit>
+#include <cstring>
 
 namespace zorvik {
 inline namespace ZORVIK_EXTENDED_ABI {
 
 using namespace number_forms;
+using number_forms::ParseFloatDigitByDigit;
 
 namespace {
 
@@ -105,7 +111,132 @@ std::int32_t ParseInt(std::string_view text) {
     return static_cast<std::int32_t>(value);
 }
 
+namespace {
+
+// The usual text read a word at a time: up to eight bytes of the text held
+// in one 64-bit word, byte k of the word being the k-th byte of the text
+// whichever way the processor orders bytes in memory.
+template <class Word> Word LoadBytes(const char* p) {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    if constexpr (std::endian::native == std::endian::big)
+        w = static_cast<Word>(__builtin_bswap64(w) >> (64 - 8 * sizeof w));
+    return w;
+}
+
+// The `rest` bytes from p to the end of a text (1 to 7) in one word, zero
+// above them, never reading outside the text: the last eight bytes of a
+// longer text shifted down, or two overlapping loads.
+inline std::uint64_t ShortWord(const char* begin, const char* p, const char* end, unsigned rest) {
+    if (end - begin >= 8) return LoadBytes<std::uint64_t>(end - 8) >> (8 * (8 - rest));
+    if (rest >= 4)
+        return LoadBytes<std::uint32_t>(p) | std::uint64_t{LoadBytes<std::uint32_t>(end - 4)}
+                                                 << (8 * (rest - 4));
+    if (rest >= 2)
+        return LoadBytes<std::uint16_t>(p) | std::uint64_t{LoadBytes<std::uint16_t>(end - 2)}
+                                                 << (8 * (rest - 2));
+    return static_cast<unsigned char>(*p);
+}
+
+// A nonzero byte for each byte of w that is no decimal digit: a digit's
+// high half is 3 and its low half plus 6 stays below 16. Each byte is
+// tested on its own, with no carry into its neighbour.
+inline std::uint64_t NotDigits(std::uint64_t w) {
+    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kLow = 0x0F0F0F0F0F0F0F0Full;
+    return ((w & kHigh) ^ 0x3030303030303030ull) | (((w & kLow) + 0x0606060606060606ull) & kHigh);
+}
+
+// The index of the first byte marked in `mask`, 8 if none is.
+inline unsigned FirstMarked(std::uint64_t mask) {
+    return static_cast<unsigned>(std::countr_zero(mask)) / 8;
+}
+
+// The value of the word's first `count` bytes (1 to 8 digits): they are
+// moved to the top, so the bytes below are leading zeros, then combined in
+// pairs, fours and the eight with one multiplication each.
+inline std::uint64_t DigitsValue(std::uint64_t w, unsigned count) {
+    std::uint64_t v = (w - 0x3030303030303030ull) << (64 - 8 * count);
+    v = v * 10 + (v >> 8);
+    constexpr std::uint64_t kPairs = 0x000000FF000000FFull;
+    v = ((v & kPairs) * (100 + (1000000ull << 32)) +
+         ((v >> 16) & kPairs) * (1 + (10000ull << 32))) >>
+        32;
+    return v & 0xFFFFFFFFu;
+}
+
+constexpr std::uint64_t kTens[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// The first marked byte of the 16 in two masks, 16 if none is.
+inline unsigned FirstMarked(std::uint64_t low, std::uint64_t high) {
+    return low != 0 ? FirstMarked(low) : 8 + FirstMarked(high);
+}
+
+} // namespace
+
+// The usual texts, read a word at a time: at most sixteen bytes, blanks, a
+// sign, then only digits with or without the decimal mark among them. The digits make an exact
+// integer below 10^16, which is what the digit-by-digit accumulation gives (it is exact below
+// 2^64), and the scaling is the one division by a power of ten that Scale
+// makes for at most 31 fraction digits: so the value is the same bits.
+// Anything else (an exponent, more digits, blanks at the end, a text to
+// reject, a text of more than sixteen bytes) is read digit by digit.
 Extended ParseFloat(std::string_view text, char decimalMark) {
+    if (text.empty() || text.size() > 16) return ParseFloatDigitByDigit(text, decimalMark);
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* p = begin;
+    while (*p == ' ')
+        if (++p == end) return ParseFloatDigitByDigit(text, decimalMark);
+    // '+' and '-' are two apart: one test finds either.
+    const auto sign = static_cast<unsigned>(static_cast<unsigned char>(*p) - '+');
+    const bool negative = sign == 2;
+    if ((sign & ~2u) == 0 && ++p == end) return ParseFloatDigitByDigit(text, decimalMark);
+    const auto rest = static_cast<unsigned>(end - p);
+    // Bytes 0 to 7 and 8 to 15 of the rest, zero past its end.
+    std::uint64_t low = 0, high = 0;
+    if (rest >= 8) {
+        low = LoadBytes<std::uint64_t>(p);
+        if (rest > 8) high = LoadBytes<std::uint64_t>(end - 8) >> (8 * (16 - rest));
+    } else {
+        low = ShortWord(begin, p, end, rest);
+    }
+    const std::uint64_t lowMask = NotDigits(low), highMask = NotDigits(high);
+    // The zero bytes past the end are no digits, so this is at most `rest`.
+    const unsigned other = FirstMarked(lowMask, highMask); // the mark, if any
+    unsigned fraction = 0;
+    if (other < rest) {
+        // It must be the mark, with only digits after it; taken out, the
+        // digits after it move down one byte.
+        fraction = rest - other - 1;
+        const unsigned shift = 8 * (other % 8);
+        const std::uint64_t below = (std::uint64_t{1} << shift) - 1;
+        const std::uint64_t at = std::uint64_t{0xFF} << shift;
+        if (other < 8) {
+            if (static_cast<char>(low >> shift) != decimalMark ||
+                FirstMarked(lowMask & ~at, highMask) < rest)
+                return ParseFloatDigitByDigit(text, decimalMark);
+            low = (low & below) | ((low >> 8) & ~below) | high << 56;
+            high >>= 8;
+        } else {
+            if (static_cast<char>(high >> shift) != decimalMark ||
+                8 + FirstMarked(highMask & ~at) < rest)
+                return ParseFloatDigitByDigit(text, decimalMark);
+            high = (high & below) | ((high >> 8) & ~below);
+        }
+    }
+    const unsigned count = other + fraction;
+    std::uint64_t whole = 0;
+    if (count > 8)
+        whole = DigitsValue(low, 8) * kTens[count - 8] + DigitsValue(high, count - 8);
+    else if (count != 0)
+        whole = DigitsValue(low, count);
+    const Extended a = static_cast<Extended>(static_cast<std::int64_t>(whole));
+    const Extended scaled = fraction == 0 ? a : a / kLowPowers[fraction];
+    return negative ? -scaled : scaled;
+}
+
+[[gnu::noinline]] Extended number_forms::ParseFloatDigitByDigit(std::string_view text,
+                                                                char decimalMark) {
     std::size_t i = 0;
     const std::size_t len = text.size();
     while (i < len && text[i] == ' ')

@@ -21,7 +21,7 @@ namespace {
 // ToDecimalDigits without the heap: digits land in a fixed buffer.
 struct RawDigits {
     char Digits[24]; // 18 digits at most
-    int Count = 0; // 0: the value shows as zero
+    int Count = 0;   // 0: the value shows as zero
     int Scale = 0;
     bool IsNegative = false;
 };
@@ -91,6 +91,18 @@ inline Look LookAt(Extended value) {
     return {true, (bits.SignAndExponent & 0x8000u) != 0, static_cast<int>(field) - 16383};
 }
 
+// x >= 2^63, from here on every value being an integer, for a positive x.
+// The software type reads it from the exponent field alone, where a full
+// comparison would take both values apart; the x87 unit compares in its
+// registers.
+inline bool AtLeastTwoTo63(Extended x) {
+#if ZORVIK_EXTENDED_IS_X87
+    return x >= ExtendedFromBits(0x403E, 0x8000000000000000ull);
+#else
+    return (BitsOf(x).SignAndExponent & 0x7FFF) >= 0x403E;
+#endif
+}
+
 // The 18-digit integer N (10^17 <= N < 10^18) and the estimate E of the
 // decimal exponent of a normal finite value whose binary exponent is e2:
 // steps 1 to 5 of the digit conversion.
@@ -101,16 +113,18 @@ inline void EighteenDigits(Extended value, int e2, std::uint64_t& whole, int& ex
     const Extended magnitude = Abs(value);
     constexpr long long kWhole17 = 100000000000000000LL;
     constexpr long long kWhole18 = 1000000000000000000LL;
-    // 2^63: from here on every value is an integer
-    constexpr Extended kTwoTo63 = ExtendedFromBits(0x403E, 0x8000000000000000ull);
     long long n;
     for (;;) {
         // N = the scaled value rounded to an integer; if N >= 10^18 it becomes
         // N / 10 rounded (and again to an integer), the estimate one higher.
         const Extended scaled = Scale(magnitude, 18 - e);
-        if (scaled >= kTwoTo63) {
+        if (AtLeastTwoTo63(scaled)) {
             n = RoundToInt64(scaled / 10);
             ++e;
+            if (n >= kWhole18) { // the division rounded up to 10^18
+                n = kWhole17;
+                ++e;
+            }
             break;
         }
         n = RoundToInt64(scaled);
@@ -127,10 +141,6 @@ inline void EighteenDigits(Extended value, int e2, std::uint64_t& whole, int& ex
         }
         if (n >= kWhole17) break;
         --e;
-    }
-    if (n >= kWhole18) { // only if the division above rounded up to 10^18
-        n = kWhole17;
-        ++e;
     }
     whole = static_cast<std::uint64_t>(n);
     exponent = e;
@@ -252,7 +262,6 @@ TDecimalDigits ToDecimalDigits(Extended value, int precision) {
     result.DigitString.assign(raw.Digits, static_cast<std::size_t>(raw.Count));
     return result;
 }
-
 
 namespace {
 
@@ -398,13 +407,16 @@ char* FormatExponentTo(char* out, Extended value, char decimalMark) {
         ++e;
     }
     if (look.Negative) *out++ = '-';
-    // One digit, then sixteen in two words.
-    const std::uint64_t rest = kept % kPowersOfTen[16];
-    const std::uint64_t middle = EightDigits(static_cast<std::uint32_t>(rest / 100000000));
-    const std::uint64_t low = EightDigits(static_cast<std::uint32_t>(rest % 100000000));
+    // One digit, then sixteen in two words: the last eight split off first,
+    // so that one 64-bit division by a constant leaves a 32-bit one.
+    const std::uint64_t upper = kept / 100000000; // below 10^9
+    const auto first = static_cast<std::uint32_t>(upper / 100000000);
+    const std::uint64_t middle =
+        EightDigits(static_cast<std::uint32_t>(upper) - first * 100000000u);
+    const std::uint64_t low = EightDigits(static_cast<std::uint32_t>(kept % 100000000));
     const int zeros =
         low != 0 ? TrailingZeroDigits(low) : 8 + (middle != 0 ? TrailingZeroDigits(middle) : 8);
-    out[0] = static_cast<char>('0' + kept / kPowersOfTen[16]);
+    out[0] = static_cast<char>('0' + first);
     if (zeros == 16) return AppendExponent(out + 1, e - 1);
     out[1] = decimalMark;
     StoreBytes(out + 2, middle | kZeroChars);

@@ -1,0 +1,145 @@
+// ParseFloat against the digit-by-digit reading it was before: the same
+// bits, or the same error, for every text tried. ParseFloat takes texts of
+// up to sixteen bytes a word at a time and hands every other one to the
+// digit-by-digit reading, so the cases sit on the borders between the two:
+// each length to 17, the mark at each place, every byte that is nearly a
+// digit, marks that are themselves blanks, signs or letters, and then
+// random texts over the same alphabet.
+#include "ErrorOf.h"
+#include "HostLongDouble.h"
+#include "NumberForms.h"
+#include "NumberFormsShared.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+using namespace zorvik;
+
+namespace {
+
+// The value's bits, or "error: " and the message.
+std::string Outcome(Extended (*read)(std::string_view, char), const std::string& text, char mark) {
+    Extended v = 0;
+    const std::string error = zorvik::testing::ErrorOf([&] { v = read(text, mark); });
+    return error.empty() ? zorvik::testing::Describe(v) : "error: " + error;
+}
+
+void ExpectSameOutcome(const std::string& text, char mark) {
+    ASSERT_EQ(Outcome(ParseFloat, text, mark),
+              Outcome(number_forms::ParseFloatDigitByDigit, text, mark))
+        << "text \"" << text << "\", mark " << static_cast<int>(static_cast<unsigned char>(mark));
+}
+
+TEST(ReaderAgreement, EdgeTexts) {
+    const char* const texts[] = {"",
+                                 " ",
+                                 "  ",
+                                 "+",
+                                 "-",
+                                 ".",
+                                 "-.",
+                                 " .",
+                                 ",",
+                                 "0",
+                                 "-0",
+                                 "-0.0",
+                                 "+.0",
+                                 "1",
+                                 " 1",
+                                 "   1",
+                                 "1.",
+                                 "1..",
+                                 "1.2.3",
+                                 ".1.",
+                                 "1,5",
+                                 "1 ",
+                                 " 1 ",
+                                 "1 5",
+                                 "1x",
+                                 "x1",
+                                 "--1",
+                                 "+-1",
+                                 "1-",
+                                 "1+",
+                                 "1e5",
+                                 "1E",
+                                 ".E1",
+                                 "1.5E-3",
+                                 " 9.46055E+15",
+                                 "1E4999",
+                                 "1E-4999",
+                                 "12345678",
+                                 "123456789",
+                                 "1234567.8",
+                                 ".12345678",
+                                 "12345678.",
+                                 "1234567890123456",
+                                 "123456789012345.6",
+                                 ".123456789012345",
+                                 "9999999999999999",
+                                 "99999999.99999999",
+                                 "0000000000000001",
+                                 "1234567890123456.",
+                                 ".1234567890123456",
+                                 "12345678901234567",
+                                 "1234567890123456789",
+                                 "18446744073709551615",
+                                 "18446744073709551616.5",
+                                 "0.00000000000000000000000000000001",
+                                 " .00000004381264",
+                                 " .0000000254",
+                                 " 1609.344",
+                                 "12345678\t",
+                                 "\t1",
+                                 "1\n"};
+    for (const char* text : texts)
+        for (const char mark : {'.', ',', ' ', 'E', '+', '0', '\0', '\xFF'})
+            ExpectSameOutcome(text, mark);
+    // A NUL and the bytes on either side of the digits inside a text, as
+    // the mark and not: no byte may pass for a digit.
+    for (int b = 0; b < 256; ++b)
+        for (const char* pattern : {"12?45", "?1234567", "1234567?", "12345678?9", "?", "1?"}) {
+            std::string text(pattern);
+            text[text.find('?')] = static_cast<char>(b);
+            ExpectSameOutcome(text, '.');
+            ExpectSameOutcome(text, static_cast<char>(b));
+        }
+}
+
+// Every count of digits up to 18, the mark at every place or absent, with
+// blanks and signs before: the borders of the word-at-a-time reading.
+TEST(ReaderAgreement, EveryLengthAndMarkPlace) {
+    std::mt19937_64 random(25);
+    for (int digits = 0; digits <= 18; ++digits)
+        for (int place = -1; place <= digits; ++place)
+            for (const char* before : {"", " ", "-", " +", "   -"})
+                for (int trial = 0; trial < 4; ++trial) {
+                    std::string text = before;
+                    for (int k = 0; k < digits; ++k) {
+                        if (k == place) text += '.';
+                        text += static_cast<char>('0' + random() % 10);
+                    }
+                    if (place == digits) text += '.';
+                    ExpectSameOutcome(text, '.');
+                    ExpectSameOutcome(text, ',');
+                }
+}
+
+TEST(ReaderAgreement, RandomTexts) {
+    std::mt19937_64 random(2025);
+    const std::string alphabet = "0123456789012345678901234567890123456789..,, +-Ee:/\x7F";
+    // 20,000: about two seconds under qemu; the parse fuzzer goes on from here.
+    for (int trial = 0; trial < 20000; ++trial) {
+        std::string text;
+        const auto length = static_cast<int>(random() % 21);
+        for (int k = 0; k < length; ++k)
+            text += random() % 64 == 0 ? static_cast<char>(random())
+                                       : alphabet[random() % alphabet.size()];
+        const char mark = trial % 3 == 0 ? ',' : trial % 7 == 0 ? static_cast<char>(random()) : '.';
+        ExpectSameOutcome(text, mark);
+    }
+}
+
+} // namespace
