@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "ConvTbl0.h"
 #include "ConvTbl2.h"
+#include "IconPictures.h"
 #include "NumberForms.h"
 #include "OneZorvik.h"
 #include "StartOnConversion.h"
@@ -98,6 +99,9 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
+    // The icon's pictures decode on a thread of their own while Qt connects
+    // to the display and the bus.
+    TIconPictures iconPictures;
     QApplication qtApplication(argc, argv);
     // The window's Wayland app id, and what desktops match against the
     // desktop file's name.
