@@ -13,11 +13,13 @@
 #include "TfrmMain.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QThread>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 using namespace zorvik;
@@ -65,6 +67,15 @@ std::optional<int> EndOfStart(TStartRole role, const QString& error) {
         break;
     }
     return std::nullopt;
+}
+
+// Asks Qt for each face the main window uses. A face the system lacks (the
+// design's MS Sans Serif, Qt's default "Sans Serif") makes Qt ask fontconfig
+// for a list of fallback faces, about a millisecond each; Qt keeps those
+// lists for every thread, so the window finds them ready.
+void AskForFaces() {
+    for (const QFont& face : ConvTbl1::TfrmMain::Faces())
+        QFontMetrics(face).height();
 }
 
 } // namespace
@@ -124,10 +135,18 @@ int main(int argc, char* argv[]) {
     // The name goes first, so that a start made while this instance ends
     // begins afresh.
     application.OnEnding = [&service] { service.Release(); };
+    // Waited for wherever the start ends.
+    const std::unique_ptr<QThread, void (*)(QThread*)> faces(QThread::create(AskForFaces),
+                                                             [](QThread* thread) {
+                                                                 thread->wait();
+                                                                 delete thread;
+                                                             });
     try {
         ConvTbl0::frmSplash = new ConvTbl0::TfrmSplash();
         ConvTbl0::frmSplash->ShowPainted();
-        // The splash stays up for its second with no event loop running.
+        // The splash stays up for its second with no event loop running;
+        // meanwhile the main window's faces are asked for on a thread.
+        faces->start();
         QThread::msleep(1000);
 
         application.CreateForm(ConvTbl1::frmMain);
