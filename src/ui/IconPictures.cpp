@@ -24,26 +24,26 @@ std::vector<QImage> DecodeIconPictures() {
     return pictures;
 }
 
-TIconPictures::TIconPictures()
-    : decoding_(std::async(std::launch::async, [] {
-          std::vector<QImage> pictures = DecodeIconPictures();
-          // Qt's own style icons (the menu bar's) are read by a reader that
-          // loads every image plugin to ask it about the file; loading them
-          // here, as Qt's plugin loader allows from any thread, takes that
-          // off the window's start.
-          QImageReader::supportedImageFormats();
-          return pictures;
-      })) {
+TIconPictures::TIconPictures() : pictures_(decoded_.get_future()) {
+    thread_ = std::thread([this] {
+        decoded_.set_value(DecodeIconPictures());
+        // Qt's own style icons (the menu bar's) are read by a reader that
+        // loads every image plugin to ask it about the file; loading them
+        // here, as Qt's plugin loader allows from any thread, takes that off
+        // the window's start.
+        QImageReader::supportedImageFormats();
+    });
     pendingPictures = this;
 }
 
 TIconPictures::~TIconPictures() {
     if (pendingPictures == this) pendingPictures = nullptr;
+    thread_.join();
 }
 
 std::vector<QImage> TIconPictures::Take() {
     if (pendingPictures == this) pendingPictures = nullptr;
-    return decoding_.valid() ? decoding_.get() : std::vector<QImage>{};
+    return pictures_.valid() ? pictures_.get() : std::vector<QImage>{};
 }
 
 TIconPictures* TIconPictures::Pending() {

@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <future>
+#include <thread>
 #include <vector>
 
 namespace zorvik {
@@ -16,9 +17,10 @@ namespace zorvik {
 std::vector<QImage> DecodeIconPictures();
 
 // The pictures, decoded on a thread of their own from the moment this is
-// made, so that the decoding overlaps Qt's own start (the display
-// connection, the bus). The application object's icon takes them while
-// this lives; the destructor waits for the thread.
+// made, so that the decoding overlaps the start's bus round trips. Made
+// once the QApplication exists: Qt settles its plugin paths as it starts,
+// and the image reader reads them. The application object's icon takes the
+// pictures while this lives; the destructor waits for the thread.
 class TIconPictures {
 public:
     TIconPictures();
@@ -32,7 +34,9 @@ public:
     static TIconPictures* Pending();
 
 private:
-    std::future<std::vector<QImage>> decoding_;
+    std::promise<std::vector<QImage>> decoded_;
+    std::future<std::vector<QImage>> pictures_;
+    std::thread thread_;
 };
 
 } // namespace zorvik

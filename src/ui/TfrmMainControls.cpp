@@ -96,7 +96,11 @@ QListWidget* MakeList(QWidget* parent, const char* name, const QRect& bounds,
 } // namespace
 
 std::vector<QFont> TfrmMain::Faces() {
-    return {QGuiApplication::font(), WindowFont(), Arial12(), CourierNew12()};
+    // The default face as a font of its own: a copy of the application's
+    // font would share its engine data with the main thread's widgets.
+    const QFont standard = QGuiApplication::font();
+    return {QFont(standard.families(), standard.pointSize()), WindowFont(), Arial12(),
+            CourierNew12()};
 }
 
 void TfrmMain::CreateControls() {

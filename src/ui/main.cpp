@@ -110,10 +110,10 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    // The icon's pictures decode on a thread of their own while Qt connects
-    // to the display and the bus.
-    TIconPictures iconPictures;
     QApplication qtApplication(argc, argv);
+    // The icon's pictures decode on a thread of their own while the start
+    // waits on the bus.
+    TIconPictures iconPictures;
     // The window's Wayland app id, and what desktops match against the
     // desktop file's name.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
