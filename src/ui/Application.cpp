@@ -3,6 +3,7 @@
 #include "Application.h"
 
 #include "Errors.h"
+#include "IconPictures.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QThread>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
@@ -83,15 +85,14 @@ QString TApplication::Title() const {
     return TitleOf(QCoreApplication::applicationFilePath());
 }
 
+// Decoded once: every window and the tray share it.
 QIcon TApplication::Icon() const {
-    // A picture for each size a panel commonly asks for (XEmbed trays give
-    // 16, 22 or 24 pixel slots), so the tray's icon is drawn from an image of
-    // exactly its size rather than scaled from the next one; the larger ones
-    // serve the window manager and HiDPI screens.
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/zorvik/zorvik-%1.png").arg(size), QSize(size, size));
-    return icon;
+    if (icon_.isNull()) {
+        TIconPictures* pending = TIconPictures::Pending();
+        for (const QImage& picture : pending ? pending->Take() : DecodeIconPictures())
+            icon_.addPixmap(QPixmap::fromImage(picture));
+    }
+    return icon_;
 }
 
 QWidget* TApplication::TaskbarWindow() const {

@@ -90,6 +90,7 @@ private:
     static bool KeepsNoMinimizedState();
 
     QPointer<QWidget> mainForm_;
+    mutable QIcon icon_;
 };
 
 TApplication& Application();

@@ -6,10 +6,12 @@
 #include "ConvTbl1.h"
 #include "Panel.h"
 
+#include <QFont>
 #include <QMainWindow>
 #include <QVariantMap>
 
 #include <memory>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -36,6 +38,10 @@ class TfrmMain : public QMainWindow, public IConversionView {
 public:
     TfrmMain();
     ~TfrmMain() override;
+
+    // The faces the window's controls use, the application's default among
+    // them (the menu bar's). Any thread may read them.
+    static std::vector<QFont> Faces();
 
     // The window's components, in the order of its design.
     QMenuBar* mnuMain = nullptr;

@@ -41,6 +41,14 @@ QFont CourierNew12() {
     return font;
 }
 
+// The window's own font; of the controls only btnCalc and pnlSeparateLine
+// keep it, the others set Arial or Courier New.
+QFont WindowFont() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(8);
+    return font;
+}
+
 // Text colour of a label, check box or group box title (role WindowText), or
 // of an edit box or list (role Text).
 void SetTextColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
@@ -87,14 +95,18 @@ QListWidget* MakeList(QWidget* parent, const char* name, const QRect& bounds,
 
 } // namespace
 
+std::vector<QFont> TfrmMain::Faces() {
+    // The default face as a font of its own: a copy of the application's
+    // font would share its engine data with the main thread's widgets.
+    const QFont standard = QGuiApplication::font();
+    return {QFont(standard.families(), standard.pointSize()), WindowFont(), Arial12(),
+            CourierNew12()};
+}
+
 void TfrmMain::CreateControls() {
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("ClientArea"));
-    // The window's own font; of the controls only btnCalc and pnlSeparateLine
-    // keep it, the others set Arial or Courier New.
-    QFont windowFont(QStringLiteral("MS Sans Serif"));
-    windowFont.setPointSize(8);
-    client_->setFont(windowFont);
+    client_->setFont(WindowFont());
     setCentralWidget(client_);
     client_->installEventFilter(this);
 

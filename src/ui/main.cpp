@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "ConvTbl0.h"
 #include "ConvTbl2.h"
+#include "IconPictures.h"
 #include "NumberForms.h"
 #include "OneZorvik.h"
 #include "StartOnConversion.h"
@@ -12,11 +13,13 @@
 #include "TfrmMain.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QThread>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 using namespace zorvik;
@@ -66,6 +69,15 @@ std::optional<int> EndOfStart(TStartRole role, const QString& error) {
     return std::nullopt;
 }
 
+// Asks Qt for each face the main window uses. A face the system lacks (the
+// design's MS Sans Serif, Qt's default "Sans Serif") makes Qt ask fontconfig
+// for a list of fallback faces, about a millisecond each; Qt keeps those
+// lists for every thread, so the window finds them ready.
+void AskForFaces() {
+    for (const QFont& face : ConvTbl1::TfrmMain::Faces())
+        QFontMetrics(face).height();
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -99,6 +111,9 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication qtApplication(argc, argv);
+    // The icon's pictures decode on a thread of their own while the start
+    // waits on the bus.
+    TIconPictures iconPictures;
     // The window's Wayland app id, and what desktops match against the
     // desktop file's name.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
@@ -120,10 +135,18 @@ int main(int argc, char* argv[]) {
     // The name goes first, so that a start made while this instance ends
     // begins afresh.
     application.OnEnding = [&service] { service.Release(); };
+    // Waited for wherever the start ends.
+    const std::unique_ptr<QThread, void (*)(QThread*)> faces(QThread::create(AskForFaces),
+                                                             [](QThread* thread) {
+                                                                 thread->wait();
+                                                                 delete thread;
+                                                             });
     try {
         ConvTbl0::frmSplash = new ConvTbl0::TfrmSplash();
         ConvTbl0::frmSplash->ShowPainted();
-        // The splash stays up for its second with no event loop running.
+        // The splash stays up for its second with no event loop running;
+        // meanwhile the main window's faces are asked for on a thread.
+        faces->start();
         QThread::msleep(1000);
 
         application.CreateForm(ConvTbl1::frmMain);
