@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <random>
 #include <string>
 
@@ -136,7 +137,7 @@ TEST(ReaderAgreement, RandomTexts) {
         const auto length = static_cast<int>(random() % 21);
         for (int k = 0; k < length; ++k)
             text += random() % 64 == 0 ? static_cast<char>(random())
-                                       : alphabet[random() % alphabet.size()];
+                                       : alphabet[static_cast<std::size_t>(random() % alphabet.size())];
         const char mark = trial % 3 == 0 ? ',' : trial % 7 == 0 ? static_cast<char>(random()) : '.';
         ExpectSameOutcome(text, mark);
     }
