@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Extended.h"
+#include "NameTable.h"
 #include "UnitNames.h"
 
 #include <cstddef>
@@ -63,11 +64,7 @@ public:
 private:
     static constexpr std::size_t kSlots = 2048, kMask = kSlots - 1, kProbes = 4;
 
-    static std::uint64_t Word(const char* at) {
-        std::uint64_t word;
-        std::memcpy(&word, at, sizeof word);
-        return word;
-    }
+    static std::uint64_t Word(const char* at) { return query::name_table::Load<std::uint64_t>(at); }
     // The first and last eight bytes, the length, mixed.
     static std::size_t SlotOf(std::string_view text) {
         std::uint64_t head, tail;
