@@ -7,8 +7,10 @@
 #pragma once
 
 #include "Extended.h"
+#include "UInt128.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string_view>
 
@@ -16,41 +18,57 @@ namespace zorvik {
 inline namespace ZORVIK_EXTENDED_ABI {
 namespace number_forms {
 
-// The extended values nearest to the powers of ten (ties to even).
-inline constexpr std::array<Extended, 32> kLowPowers = {
-    ExtendedFromBits(0x3FFF, 0x8000000000000000ull), // 1e0
-    ExtendedFromBits(0x4002, 0xA000000000000000ull), // 1e1
-    ExtendedFromBits(0x4005, 0xC800000000000000ull), // 1e2
-    ExtendedFromBits(0x4008, 0xFA00000000000000ull), // 1e3
-    ExtendedFromBits(0x400C, 0x9C40000000000000ull), // 1e4
-    ExtendedFromBits(0x400F, 0xC350000000000000ull), // 1e5
-    ExtendedFromBits(0x4012, 0xF424000000000000ull), // 1e6
-    ExtendedFromBits(0x4016, 0x9896800000000000ull), // 1e7
-    ExtendedFromBits(0x4019, 0xBEBC200000000000ull), // 1e8
-    ExtendedFromBits(0x401C, 0xEE6B280000000000ull), // 1e9
-    ExtendedFromBits(0x4020, 0x9502F90000000000ull), // 1e10
-    ExtendedFromBits(0x4023, 0xBA43B74000000000ull), // 1e11
-    ExtendedFromBits(0x4026, 0xE8D4A51000000000ull), // 1e12
-    ExtendedFromBits(0x402A, 0x9184E72A00000000ull), // 1e13
-    ExtendedFromBits(0x402D, 0xB5E620F480000000ull), // 1e14
-    ExtendedFromBits(0x4030, 0xE35FA931A0000000ull), // 1e15
-    ExtendedFromBits(0x4034, 0x8E1BC9BF04000000ull), // 1e16
-    ExtendedFromBits(0x4037, 0xB1A2BC2EC5000000ull), // 1e17
-    ExtendedFromBits(0x403A, 0xDE0B6B3A76400000ull), // 1e18
-    ExtendedFromBits(0x403E, 0x8AC7230489E80000ull), // 1e19
-    ExtendedFromBits(0x4041, 0xAD78EBC5AC620000ull), // 1e20
-    ExtendedFromBits(0x4044, 0xD8D726B7177A8000ull), // 1e21
-    ExtendedFromBits(0x4048, 0x878678326EAC9000ull), // 1e22
-    ExtendedFromBits(0x404B, 0xA968163F0A57B400ull), // 1e23
-    ExtendedFromBits(0x404E, 0xD3C21BCECCEDA100ull), // 1e24
-    ExtendedFromBits(0x4052, 0x84595161401484A0ull), // 1e25
-    ExtendedFromBits(0x4055, 0xA56FA5B99019A5C8ull), // 1e26
-    ExtendedFromBits(0x4058, 0xCECB8F27F4200F3Aull), // 1e27, the last exact one
-    ExtendedFromBits(0x405C, 0x813F3978F8940984ull), // 1e28, rounded from here on
-    ExtendedFromBits(0x405F, 0xA18F07D736B90BE5ull), // 1e29
-    ExtendedFromBits(0x4062, 0xC9F2C9CD04674EDFull), // 1e30
-    ExtendedFromBits(0x4065, 0xFC6F7C4045812296ull), // 1e31
+// An extended value's fields as integers: the exponent (biased) and the
+// significand with its explicit leading bit.
+struct PowerBits {
+    std::uint16_t Exponent;
+    std::uint64_t Significand;
 };
+
+// The extended values nearest to the powers of ten 10^0 to 10^31 (ties to
+// even), as bits: the writers multiply by them in integer arithmetic.
+inline constexpr std::array<PowerBits, 32> kLowPowerBits = {{
+    {0x3FFF, 0x8000000000000000ull}, // 1e0
+    {0x4002, 0xA000000000000000ull}, // 1e1
+    {0x4005, 0xC800000000000000ull}, // 1e2
+    {0x4008, 0xFA00000000000000ull}, // 1e3
+    {0x400C, 0x9C40000000000000ull}, // 1e4
+    {0x400F, 0xC350000000000000ull}, // 1e5
+    {0x4012, 0xF424000000000000ull}, // 1e6
+    {0x4016, 0x9896800000000000ull}, // 1e7
+    {0x4019, 0xBEBC200000000000ull}, // 1e8
+    {0x401C, 0xEE6B280000000000ull}, // 1e9
+    {0x4020, 0x9502F90000000000ull}, // 1e10
+    {0x4023, 0xBA43B74000000000ull}, // 1e11
+    {0x4026, 0xE8D4A51000000000ull}, // 1e12
+    {0x402A, 0x9184E72A00000000ull}, // 1e13
+    {0x402D, 0xB5E620F480000000ull}, // 1e14
+    {0x4030, 0xE35FA931A0000000ull}, // 1e15
+    {0x4034, 0x8E1BC9BF04000000ull}, // 1e16
+    {0x4037, 0xB1A2BC2EC5000000ull}, // 1e17
+    {0x403A, 0xDE0B6B3A76400000ull}, // 1e18
+    {0x403E, 0x8AC7230489E80000ull}, // 1e19
+    {0x4041, 0xAD78EBC5AC620000ull}, // 1e20
+    {0x4044, 0xD8D726B7177A8000ull}, // 1e21
+    {0x4048, 0x878678326EAC9000ull}, // 1e22
+    {0x404B, 0xA968163F0A57B400ull}, // 1e23
+    {0x404E, 0xD3C21BCECCEDA100ull}, // 1e24
+    {0x4052, 0x84595161401484A0ull}, // 1e25
+    {0x4055, 0xA56FA5B99019A5C8ull}, // 1e26
+    {0x4058, 0xCECB8F27F4200F3Aull}, // 1e27, the last exact one
+    {0x405C, 0x813F3978F8940984ull}, // 1e28, rounded from here on
+    {0x405F, 0xA18F07D736B90BE5ull}, // 1e29
+    {0x4062, 0xC9F2C9CD04674EDFull}, // 1e30
+    {0x4065, 0xFC6F7C4045812296ull}, // 1e31
+}};
+
+// The same powers as extended values.
+inline constexpr std::array<Extended, 32> kLowPowers = [] {
+    std::array<Extended, 32> powers{};
+    for (std::size_t k = 0; k < powers.size(); ++k)
+        powers[k] = ExtendedFromBits(kLowPowerBits[k].Exponent, kLowPowerBits[k].Significand);
+    return powers;
+}();
 
 // 10^(32 j), j = 1..15; index 0 is unused.
 inline constexpr std::array<Extended, 16> kMiddlePowers = {
@@ -85,6 +103,83 @@ inline constexpr std::array<Extended, 10> kHighPowers = {
     ExtendedFromBits(0x7525, 0xC46052028A20979Bull), // 1e4096
     ExtendedFromBits(0x7BCA, 0xAE3511626ED559F0ull), // 1e4608
 };
+
+// The bits of whole / 10^fraction for 0 < whole < 2^63 and 0 < fraction < 16,
+// the same as the extended division by the table's 10^fraction (exact, like
+// whole) gives, in integer arithmetic:
+// whole / 5^fraction from a 128-bit reciprocal, then 2^-fraction in the
+// exponent. The reciprocal is rounded up, so the product is a little above
+// the exact quotient, by less than 2^64 of its 192 bits' units; the exact
+// quotient of an integer by 5^f (f >= 1) is never a tie at 64 bits (it has
+// a finite binary expansion only when it is an integer, then of at most 63
+// bits) and is otherwise at least 2^92 units from a rounding border, so
+// taking the top 64 bits and rounding on the next one is the correct
+// rounding.
+struct Reciprocal {
+    UInt128 Value; // ceil(2^(127 + L) / 5^f), 2^(L-1) < 5^f < 2^L
+    int Length;    // L
+};
+
+constexpr Reciprocal ReciprocalOfFiveTo(int f) {
+    std::uint64_t d = 1;
+    for (int k = 0; k < f; ++k)
+        d *= 5;
+    const int length = 64 - std::countl_zero(d);
+    // Long division of 2^(127 + L) by d, one bit at a time. The quotient's
+    // bits above 127 are zero and bit 127 is one (d < 2^L < 2d), leaving
+    // 2^L - d; bits 126 down to 0 follow.
+    UInt128 q{std::uint64_t{1} << 63, 0};
+    std::uint64_t r = (std::uint64_t{1} << length) - d;
+    for (int bit = 126; bit >= 0; --bit) {
+        r <<= 1;
+        if (r >= d) {
+            r -= d;
+            if (bit >= 64)
+                q.High |= std::uint64_t{1} << (bit - 64);
+            else
+                q.Low |= std::uint64_t{1} << bit;
+        }
+    }
+    // d is odd and above 1, so the division is never exact: round up.
+    q = q + UInt128{0, 1};
+    return {q, length};
+}
+
+constexpr std::array<Reciprocal, 16> kReciprocalsOfFives = [] {
+    std::array<Reciprocal, 16> table{};
+    for (int f = 1; f < 16; ++f)
+        table[static_cast<std::size_t>(f)] = ReciprocalOfFiveTo(f);
+    return table;
+}();
+
+inline ExtendedBits QuotientByPowerOfTen(std::uint64_t whole, unsigned fraction) {
+    const Reciprocal& reciprocal = kReciprocalsOfFives[fraction];
+    const int shift = std::countl_zero(whole);
+    const std::uint64_t w = whole << shift;
+    // The top 128 bits of w * reciprocal (192 bits, the top bit 190 or 191)
+    // and whether any bit below them is set does not matter: see above.
+    const UInt128 low = Multiply(w, reciprocal.Value.Low);
+    const UInt128 high = Multiply(w, reciprocal.Value.High);
+    const UInt128 top = high + UInt128{0, low.High};
+    // 64 bits and the rounding bit after them.
+    std::uint64_t significand;
+    bool roundUp;
+    int length = 192;
+    if ((top.High >> 63) != 0) {
+        significand = top.High;
+        roundUp = (top.Low >> 63) != 0;
+    } else {
+        significand = top.High << 1 | top.Low >> 63;
+        roundUp = ((top.Low >> 62) & 1) != 0;
+        length = 191;
+    }
+    int exponent = length - 128 - reciprocal.Length - shift - static_cast<int>(fraction);
+    if (roundUp && ++significand == 0) {
+        significand = std::uint64_t{1} << 63;
+        ++exponent;
+    }
+    return {significand, static_cast<std::uint16_t>(exponent + 16383)};
+}
 
 inline constexpr int kScaleLimit = 5120; // 10^5120 is beyond the extended range
 

@@ -171,6 +171,44 @@ inline unsigned FirstMarked(std::uint64_t low, std::uint64_t high) {
     return low != 0 ? FirstMarked(low) : 8 + FirstMarked(high);
 }
 
+// whole / 10^fraction, as the extended division by the table's power gives
+// it, for whole < 2^63 and fraction < 16.
+inline Extended DividedByPowerOfTen(std::uint64_t whole, unsigned fraction) {
+#if ZORVIK_EXTENDED_IS_X87
+    // The FPU's own division is quicker than building its 80-bit pattern
+    // from the integer quotient, which has to go through memory.
+    const Extended a = static_cast<Extended>(static_cast<std::int64_t>(whole));
+    return fraction == 0 ? a : a / kLowPowers[fraction];
+#else
+    if (fraction == 0 || whole == 0) return static_cast<Extended>(static_cast<std::int64_t>(whole));
+    const ExtendedBits q = QuotientByPowerOfTen(whole, fraction);
+    return ExtendedFromBits(q.SignAndExponent, q.Significand);
+#endif
+}
+
+// The digits, with or without the mark among them, of a rest of at most
+// eight bytes held in one word (zero past its end): the shorter way of
+// ParseFloat below, which most texts take.
+inline Extended ParseFloatWord(std::string_view text, std::uint64_t word, unsigned rest,
+                               bool negative, char decimalMark) {
+    const std::uint64_t mask = NotDigits(word);
+    const unsigned other = FirstMarked(mask); // the mark, if any
+    unsigned count = rest, fraction = 0;
+    if (other < rest) {
+        const unsigned shift = 8 * other;
+        const std::uint64_t at = std::uint64_t{0xFF} << shift;
+        if (static_cast<char>(word >> shift) != decimalMark || FirstMarked(mask & ~at) < rest)
+            return ParseFloatDigitByDigit(text, decimalMark);
+        const std::uint64_t below = (std::uint64_t{1} << shift) - 1;
+        word = (word & below) | ((word >> 8) & ~below);
+        count = rest - 1;
+        fraction = rest - other - 1;
+    }
+    const std::uint64_t whole = count != 0 ? DigitsValue(word, count) : 0;
+    const Extended scaled = DividedByPowerOfTen(whole, fraction);
+    return negative ? -scaled : scaled;
+}
+
 } // namespace
 
 // The usual texts, read a word at a time: at most sixteen bytes, blanks, a
@@ -192,14 +230,13 @@ Extended ParseFloat(std::string_view text, char decimalMark) {
     const bool negative = sign == 2;
     if ((sign & ~2u) == 0 && ++p == end) return ParseFloatDigitByDigit(text, decimalMark);
     const auto rest = static_cast<unsigned>(end - p);
+    if (rest <= 8)
+        return ParseFloatWord(
+            text, rest == 8 ? LoadBytes<std::uint64_t>(p) : ShortWord(begin, p, end, rest), rest,
+            negative, decimalMark);
     // Bytes 0 to 7 and 8 to 15 of the rest, zero past its end.
-    std::uint64_t low = 0, high = 0;
-    if (rest >= 8) {
-        low = LoadBytes<std::uint64_t>(p);
-        if (rest > 8) high = LoadBytes<std::uint64_t>(end - 8) >> (8 * (16 - rest));
-    } else {
-        low = ShortWord(begin, p, end, rest);
-    }
+    std::uint64_t low = LoadBytes<std::uint64_t>(p);
+    std::uint64_t high = LoadBytes<std::uint64_t>(end - 8) >> (8 * (16 - rest));
     const std::uint64_t lowMask = NotDigits(low), highMask = NotDigits(high);
     // The zero bytes past the end are no digits, so this is at most `rest`.
     const unsigned other = FirstMarked(lowMask, highMask); // the mark, if any
@@ -230,8 +267,7 @@ Extended ParseFloat(std::string_view text, char decimalMark) {
         whole = DigitsValue(low, 8) * kTens[count - 8] + DigitsValue(high, count - 8);
     else if (count != 0)
         whole = DigitsValue(low, count);
-    const Extended a = static_cast<Extended>(static_cast<std::int64_t>(whole));
-    const Extended scaled = fraction == 0 ? a : a / kLowPowers[fraction];
+    const Extended scaled = DividedByPowerOfTen(whole, fraction);
     return negative ? -scaled : scaled;
 }
 

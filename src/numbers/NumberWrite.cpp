@@ -82,13 +82,15 @@ struct Look {
     bool Normal = false;
     bool Negative = false;
     int BinaryExponent = 0;
+    std::uint64_t Significand = 0;
 };
 
 inline Look LookAt(Extended value) {
     const ExtendedBits bits = BitsOf(value);
     const std::uint16_t field = bits.SignAndExponent & 0x7FFF;
     if (field == 0 || field == 0x7FFF || (bits.Significand >> 63) == 0) return {};
-    return {true, (bits.SignAndExponent & 0x8000u) != 0, static_cast<int>(field) - 16383};
+    return {true, (bits.SignAndExponent & 0x8000u) != 0, static_cast<int>(field) - 16383,
+            bits.Significand};
 }
 
 // x >= 2^63, from here on every value being an integer, for a positive x.
@@ -105,8 +107,10 @@ inline bool AtLeastTwoTo63(Extended x) {
 
 // The 18-digit integer N (10^17 <= N < 10^18) and the estimate E of the
 // decimal exponent of a normal finite value whose binary exponent is e2:
-// steps 1 to 5 of the digit conversion.
-inline void EighteenDigits(Extended value, int e2, std::uint64_t& whole, int& exponent) {
+// steps 1 to 5 of the digit conversion, in the arithmetic of Extended. Every
+// value can take this way; the usual ones take the integer one below.
+[[gnu::noinline]] void EighteenDigitsByScaling(Extended value, int e2, std::uint64_t& whole,
+                                               int& exponent) {
     // floor(e2 * log10(2)) + 1, from a slight underestimate of log10(2); the
     // arithmetic shift floors towards minus infinity.
     int e = ((e2 * 19728) >> 16) + 1;
@@ -146,6 +150,76 @@ inline void EighteenDigits(Extended value, int e2, std::uint64_t& whole, int& ex
     exponent = e;
 }
 
+// The same steps in integer arithmetic, for the scalings by 10^0 to 10^31
+// (values from about 10^-13 to 10^18, where nearly every factor and result
+// lies): each rounding of the extended steps is done on the integer product
+// as the FPU does it, so N and E come out bit for bit the same, with no
+// trip through the FPU's registers or a software float. False (nothing
+// written) for a value that needs another scaling.
+inline bool EighteenDigitsInIntegers(const Look& look, std::uint64_t& whole, int& exponent) {
+    int e = ((look.BinaryExponent * 19728) >> 16) + 1;
+    constexpr std::uint64_t kWhole17 = 100000000000000000ull;
+    constexpr std::uint64_t kWhole18 = 1000000000000000000ull;
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+    std::uint64_t n;
+    for (;;) {
+        const int power = 18 - e;
+        if (static_cast<unsigned>(power) >= kLowPowerBits.size()) return false;
+        // scaled = S * 2^(es - 63): the magnitude times 10^power, rounded
+        // to 64 bits, to nearest, ties to even, as an extended product is.
+        std::uint64_t s = look.Significand;
+        int es = look.BinaryExponent;
+        if (power != 0) {
+            const PowerBits p = kLowPowerBits[static_cast<std::size_t>(power)];
+            const UInt128 product = Multiply(s, p.Significand);
+            es += p.Exponent - 16383;
+            std::uint64_t high = product.High, low = product.Low;
+            if ((high >> 63) == 0) { // the product's top bit is bit 126
+                high = high << 1 | low >> 63;
+                low <<= 1;
+            } else {
+                ++es;
+            }
+            if (low > kHalf || (low == kHalf && (high & 1) != 0)) {
+                if (++high == 0) { // rounded up to the next power of two
+                    high = kHalf;
+                    ++es;
+                }
+            }
+            s = high;
+        }
+        // A first estimate puts the scaled value below 2 * 10^18 < 2^63 for
+        // every value this way takes; only far larger or smaller binary
+        // exponents, where the estimate of log10(2) drifts, reach 2^63.
+        if (es >= 63) return false;
+        // RoundToInt64(scaled), ties to even: scaled is about 10^17 or more,
+        // so only its last few bits are a fraction.
+        const int fraction = 63 - es;
+        if (fraction >= 64) return false;
+        n = s >> fraction;
+        const std::uint64_t rest = s & ((std::uint64_t{1} << fraction) - 1);
+        const std::uint64_t half = std::uint64_t{1} << (fraction - 1);
+        if (rest > half || (rest == half && (n & 1) != 0)) ++n;
+        if (n >= kWhole18) {
+            // As in the extended steps: N / 10 rounded, below 2^60.
+            const std::uint64_t q = n / 10, r = n % 10;
+            n = q + ((r > 5 || (r == 5 && (q & 1) != 0)) ? 1 : 0);
+            ++e;
+            break;
+        }
+        if (n >= kWhole17) break;
+        --e;
+    }
+    whole = n;
+    exponent = e;
+    return true;
+}
+
+inline void EighteenDigits(Extended value, const Look& look, std::uint64_t& whole, int& exponent) {
+    if (!EighteenDigitsInIntegers(look, whole, exponent))
+        EighteenDigitsByScaling(value, look.BinaryExponent, whole, exponent);
+}
+
 // Steps 6 and 7 on the integer: keep P digits, rounding half up on the digit
 // after them (never on the value itself), then drop trailing zeros. With P a
 // constant the divisions become multiplications.
@@ -155,7 +229,7 @@ template <int P> void ToRawDigits(Extended value, RawDigits& r) {
     if (!look.Normal) return;
     std::uint64_t whole;
     int e;
-    EighteenDigits(value, look.BinaryExponent, whole, e);
+    EighteenDigits(value, look, whole, e);
 
     std::uint64_t kept = whole;
     if constexpr (P < 18) {
@@ -331,7 +405,7 @@ char* FormatGeneralTo(char* out, Extended value, char decimalMark) {
     }
     std::uint64_t whole;
     int e;
-    EighteenDigits(value, look.BinaryExponent, whole, e);
+    EighteenDigits(value, look, whole, e);
     // Steps 6 and 7 for 15 digits, as ToRawDigits<15> takes them.
     std::uint64_t kept = whole / 1000;
     if (whole % 1000 >= 500 && ++kept == kPowersOfTen[15]) {
@@ -399,7 +473,7 @@ char* FormatExponentTo(char* out, Extended value, char decimalMark) {
     }
     std::uint64_t whole;
     int e;
-    EighteenDigits(value, look.BinaryExponent, whole, e);
+    EighteenDigits(value, look, whole, e);
     // Steps 6 and 7 for 17 digits, as ToRawDigits<17> takes them.
     std::uint64_t kept = whole / 10;
     if (whole % 10 >= 5 && ++kept == kPowersOfTen[17]) {

@@ -328,4 +328,54 @@ TEST(ToDecimalDigits, SameDigitsAsTheModelOnHalfWayCases) {
     }
 }
 
+// The values whose scaling is one multiplication by 10^0 to 10^31 (about
+// 10^-13 to 10^18: most factors and results), where the code rounds the
+// product in integers: random ones, and those whose product meets each of
+// its roundings' borders.
+TEST(ToDecimalDigits, SameDigitsAsTheModelForOneStepScalings) {
+    // Binary exponents whose first estimate scales by 10^p: e2 from -45 to 59.
+    auto exponentsFor = [](int p) {
+        std::vector<int> fields;
+        for (int e2 = -60; e2 <= 70; ++e2)
+            if (((e2 * 19728) >> 16) + 1 == 18 - p) fields.push_back(e2 + 16383);
+        return fields;
+    };
+    std::mt19937_64 rng(23);
+    for (int i = 0; i < 20000; ++i)
+        ExpectSameDigits({rng() | 0x8000000000000000ull, int(16383 - 50 + rng() % 113), false});
+
+    for (int p = 1; p < 32; ++p) {
+        const TExact power = Powers().low[p];
+        const std::vector<int> fields = exponentsFor(p);
+        ASSERT_FALSE(fields.empty()) << p;
+        // An odd c for which c * (the power's odd part) has 65 bits: the
+        // product's rounding to 64 bits drops exactly a half.
+        std::uint64_t odd = power.m;
+        while ((odd & 1) == 0)
+            odd >>= 1;
+        const u128 lowest = ((u128(1) << 64) + odd - 1) / odd,
+                   highest = ((u128(1) << 65) - 1) / odd;
+        std::vector<std::uint64_t> ties;
+        for (u128 c = lowest | 1; c <= highest && ties.size() < 20; c = c + 2)
+            ties.push_back(static_cast<std::uint64_t>(c));
+        for (int k = 0; k < 40 && highest > lowest + 2; ++k)
+            ties.push_back(static_cast<std::uint64_t>(lowest + (u128(rng()) % (highest - lowest))) |
+                           1);
+        for (std::uint64_t c : ties) {
+            if (BitLength(u128(c) * odd) != 65 || BitLength(u128(c)) > 64) continue;
+            const std::uint64_t m = c << (64 - BitLength(u128(c)));
+            for (int field : fields)
+                for (std::uint64_t near : {m, m + 1, m - 1})
+                    if (near >> 63) ExpectSameDigits({near, field, false});
+        }
+        // The smallest m whose product has 127 bits of ones at the top: its
+        // rounding carries into a new power of two.
+        const u128 topOnes = (u128(1) << 127) - (u128(1) << 62);
+        const u128 m = (topOnes + power.m - 1) / power.m;
+        if (m >> 63 && !(m >> 64) && m * power.m < (u128(1) << 127))
+            for (int field : fields)
+                ExpectSameDigits({static_cast<std::uint64_t>(m), field, false});
+    }
+}
+
 } // namespace

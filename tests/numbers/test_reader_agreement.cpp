@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <random>
 #include <string>
+#include <vector>
 
 using namespace zorvik;
 
@@ -136,10 +137,51 @@ TEST(ReaderAgreement, RandomTexts) {
         std::string text;
         const auto length = static_cast<int>(random() % 21);
         for (int k = 0; k < length; ++k)
-            text += random() % 64 == 0 ? static_cast<char>(random())
-                                       : alphabet[static_cast<std::size_t>(random() % alphabet.size())];
+            text += random() % 64 == 0
+                        ? static_cast<char>(random())
+                        : alphabet[static_cast<std::size_t>(random() % alphabet.size())];
         const char mark = trial % 3 == 0 ? ',' : trial % 7 == 0 ? static_cast<char>(random()) : '.';
         ExpectSameOutcome(text, mark);
+    }
+}
+
+// The short texts' quotient by 10^f in integers against the extended
+// division itself, for every f the word-at-a-time reading meets: random
+// dividends of every length, the exact quotients (multiples of 5^f) and the
+// ends of the range.
+TEST(ReaderAgreement, IntegerQuotientIsTheExtendedDivision) {
+    std::mt19937_64 rng(5);
+    for (unsigned f = 1; f < 16; ++f) {
+        std::uint64_t five = 1;
+        for (unsigned k = 0; k < f; ++k)
+            five *= 5;
+        std::vector<std::uint64_t> wholes = {1,
+                                             2,
+                                             3,
+                                             5,
+                                             9,
+                                             10,
+                                             five - 1,
+                                             five,
+                                             five + 1,
+                                             2 * five,
+                                             9999999999999999ull,
+                                             10000000000000000ull,
+                                             (std::uint64_t{1} << 62) + 1,
+                                             (std::uint64_t{1} << 63) - 1};
+        for (int i = 0; i < 4000; ++i) {
+            const std::uint64_t w = rng() >> (1 + rng() % 63);
+            if (w != 0) wholes.push_back(w);
+            const std::uint64_t multiple = five * (1 + rng() % (((std::uint64_t{1} << 62) / five)));
+            wholes.push_back(multiple);
+        }
+        for (const std::uint64_t w : wholes) {
+            const ExtendedBits got = number_forms::QuotientByPowerOfTen(w, f);
+            const ExtendedBits want = BitsOf(static_cast<Extended>(static_cast<std::int64_t>(w)) /
+                                             number_forms::kLowPowers[f]);
+            ASSERT_EQ(got.Significand, want.Significand) << w << " / 10^" << f;
+            ASSERT_EQ(got.SignAndExponent, want.SignAndExponent) << w << " / 10^" << f;
+        }
     }
 }
 
