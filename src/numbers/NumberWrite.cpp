@@ -109,8 +109,7 @@ inline bool AtLeastTwoTo63(Extended x) {
 // decimal exponent of a normal finite value whose binary exponent is e2:
 // steps 1 to 5 of the digit conversion, in the arithmetic of Extended. Every
 // value can take this way; the usual ones take the integer one below.
-[[gnu::noinline]] void EighteenDigitsByScaling(Extended value, int e2, std::uint64_t& whole,
-                                               int& exponent) {
+inline void EighteenDigitsByScaling(Extended value, int e2, std::uint64_t& whole, int& exponent) {
     // floor(e2 * log10(2)) + 1, from a slight underestimate of log10(2); the
     // arithmetic shift floors towards minus infinity.
     int e = ((e2 * 19728) >> 16) + 1;
