@@ -11,6 +11,7 @@
 #include "NumberForms.h"
 #include "NumberFormsShared.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -176,9 +177,22 @@ inline unsigned FirstMarked(std::uint64_t low, std::uint64_t high) {
 inline Extended DividedByPowerOfTen(std::uint64_t whole, unsigned fraction) {
 #if ZORVIK_EXTENDED_IS_X87
     // The FPU's own division is quicker than building its 80-bit pattern
-    // from the integer quotient, which has to go through memory.
+    // from the integer quotient, which has to go through memory. The
+    // divisor is read as a double: 10^f is exact in one for f <= 22, the
+    // unit widens it exactly and divides in its own 64-bit precision, so the
+    // quotient is the same bits, and loading a double is far quicker than
+    // loading an 80-bit value.
+    static constexpr std::array<double, 16> kPowers = [] {
+        std::array<double, 16> powers{};
+        double p = 1;
+        for (double& power : powers) {
+            power = p;
+            p *= 10;
+        }
+        return powers;
+    }();
     const Extended a = static_cast<Extended>(static_cast<std::int64_t>(whole));
-    return fraction == 0 ? a : a / kLowPowers[fraction];
+    return fraction == 0 ? a : a / kPowers[fraction];
 #else
     if (fraction == 0 || whole == 0) return static_cast<Extended>(static_cast<std::int64_t>(whole));
     const ExtendedBits q = QuotientByPowerOfTen(whole, fraction);
