@@ -112,7 +112,7 @@ inline constexpr std::array<Extended, 10> kHighPowers = {
 // the exact quotient, by less than 2^64 of its 192 bits' units; the exact
 // quotient of an integer by 5^f (f >= 1) is never a tie at 64 bits (it has
 // a finite binary expansion only when it is an integer, then of at most 63
-// bits) and is otherwise at least 2^92 units from a rounding border, so
+// bits) and is otherwise at least 2^90 units from a rounding border, so
 // taking the top 64 bits and rounding on the next one is the correct
 // rounding.
 struct Reciprocal {
