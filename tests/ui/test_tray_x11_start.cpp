@@ -5,11 +5,13 @@
 
 #include "QtNotificationArea.h"
 #include "StatusNotifierWatch.h"
+#include "XEmbedTray.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSystemTrayIcon>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -99,11 +101,22 @@ TEST_F(TrayX11Start, ATrayAloneGetsTheIconAfterAWhile) {
 TEST_F(TrayX11Start, AnItemListedLateKeepsItsHost) {
     watch->Set(true, false);
     ASSERT_NE(SystemIcon(), nullptr);
+    QTimer* grace = area->findChild<QTimer*>(QStringLiteral("XEmbedTrayGrace"));
+    TXEmbedTray* tray = area->findChild<TXEmbedTray*>();
+    ASSERT_NE(grace, nullptr);
+    ASSERT_NE(tray, nullptr);
+    bool graceOver = false;
+    // Connected after the driver's own handler, so it runs after it.
+    QObject::connect(grace, &QTimer::timeout, [&] { graceOver = true; });
     FakeHost host;
-    // Past the tray's grace and well past what a program might wait for a
-    // listing: nothing may dock meanwhile.
-    EXPECT_FALSE(PollUntil(
-        host, [&] { return host.OurDocks() > 0 || SystemIcon() == nullptr; }, 12000));
+    // The new tray's grace runs out with the item still unlisted. That was
+    // the last moment the icon could go to the tray: its window would be
+    // made then and there, so none may exist now (nor a dock request).
+    ASSERT_TRUE(PollUntil(
+        host, [&] { return graceOver; }, 30000));
+    EXPECT_EQ(tray->IconCount(), 0u);
+    EXPECT_EQ(host.OurDocks(), 0);
+    EXPECT_NE(SystemIcon(), nullptr);
     watch->Set(true, true);
     EXPECT_TRUE(PollUntil(
         host, [&] { return area->IconShown(); }, 5000));

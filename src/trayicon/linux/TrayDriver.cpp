@@ -33,6 +33,11 @@ TTrayDriver::TTrayDriver(std::function<QWidget*()> TaskbarWindow, TStatusNotifie
             [this] { Run(FMachine.SniWatchChanged(WatchState())); });
     FTrayGrace.setSingleShot(true);
     FTrayGrace.setInterval(TTrayMachine::XEmbedTrayGraceMs);
+    // Found by name, so that a test can wait for the grace to run out rather
+    // than sleep past it. (A member: it leaves its parent's children before
+    // the parent deletes them.)
+    FTrayGrace.setObjectName(QStringLiteral("XEmbedTrayGrace"));
+    FTrayGrace.setParent(this);
     connect(&FTrayGrace, &QTimer::timeout, this,
             [this] { Run(FMachine.TimerElapsed(TTrayTimer::XEmbedTrayGrace)); });
 

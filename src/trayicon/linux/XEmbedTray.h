@@ -53,6 +53,8 @@ public:
     std::uint32_t ArgbVisual() const { return FArgbVisual; }
     // A new icon window, asked to dock into the current tray; null without one.
     std::unique_ptr<TXEmbedIcon> Dock(const QIcon& Icon, const QString& Tip);
+    // The icon windows alive, docked or asking to be (for tests and logs).
+    std::size_t IconCount() const { return FIcons.size(); }
     const TXEmbedDisplay& Display() const { return FDisplay; }
 
 signals:
