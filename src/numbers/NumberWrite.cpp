@@ -105,6 +105,16 @@ inline bool AtLeastTwoTo63(Extended x) {
 #endif
 }
 
+// RoundToInt64(Extended(n) / 10) for 10^18 <= n < 2^63, without the
+// division: the quotient is below 2^60, so its extended rounding keeps four
+// bits or more of its tenths and lands on exactly a half only when the
+// remainder is 5; rounding that to an integer is the integer quotient
+// rounded half to even.
+inline std::uint64_t TenthRounded(std::uint64_t n) {
+    const std::uint64_t q = n / 10, r = n % 10;
+    return q + ((r > 5 || (r == 5 && (q & 1) != 0)) ? 1 : 0);
+}
+
 // The 18-digit integer N (10^17 <= N < 10^18) and the estimate E of the
 // decimal exponent of a normal finite value whose binary exponent is e2:
 // steps 1 to 5 of the digit conversion, in the arithmetic of Extended. Every
@@ -132,13 +142,7 @@ inline void EighteenDigitsByScaling(Extended value, int e2, std::uint64_t& whole
         }
         n = RoundToInt64(scaled);
         if (n >= kWhole18) {
-            // RoundToInt64(Extended(n) / 10) without the division: the
-            // quotient is below 2^60, so its extended rounding keeps four
-            // bits or more of its tenths and lands on exactly a half only
-            // when the remainder is 5; rounding that to an integer is the
-            // integer quotient rounded half to even.
-            const long long q = n / 10, r = n % 10;
-            n = q + ((r > 5 || (r == 5 && (q & 1) != 0)) ? 1 : 0);
+            n = static_cast<long long>(TenthRounded(static_cast<std::uint64_t>(n)));
             ++e;
             break;
         }
@@ -200,9 +204,7 @@ inline bool EighteenDigitsInIntegers(const Look& look, std::uint64_t& whole, int
         const std::uint64_t half = std::uint64_t{1} << (fraction - 1);
         if (rest > half || (rest == half && (n & 1) != 0)) ++n;
         if (n >= kWhole18) {
-            // As in the extended steps: N / 10 rounded, below 2^60.
-            const std::uint64_t q = n / 10, r = n % 10;
-            n = q + ((r > 5 || (r == 5 && (q & 1) != 0)) ? 1 : 0);
+            n = TenthRounded(n);
             ++e;
             break;
         }
