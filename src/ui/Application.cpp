@@ -3,7 +3,7 @@
 #include "Application.h"
 
 #include "Errors.h"
-#include "IconPictures.h"
+#include "StartAhead.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -60,7 +60,6 @@ TApplication::TApplication() {
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
-    QApplication::setWindowIcon(Icon());
 }
 
 TApplication::~TApplication() {
@@ -88,9 +87,9 @@ QString TApplication::Title() const {
 // Decoded once: every window and the tray share it.
 QIcon TApplication::Icon() const {
     if (icon_.isNull()) {
-        TIconPictures* pending = TIconPictures::Pending();
-        for (const QImage& picture : pending ? pending->Take() : DecodeIconPictures())
-            icon_.addPixmap(QPixmap::fromImage(picture));
+        TStartAhead* ahead = TStartAhead::Pending();
+        for (const QImage& picture : ahead ? ahead->TakeIconPictures() : DecodeIconPictures())
+            icon_.addPixmap(QPixmap::fromImage(picture, Qt::NoFormatConversion));
     }
     return icon_;
 }
@@ -191,12 +190,23 @@ void TApplication::MessageBox(const QString& text) {
 }
 
 void TApplication::ShowStartupError(const std::exception& e) {
+    GiveIconToLaterWindows();
     ShowBox(QMessageBox::Critical, QStringLiteral("Application Error"),
             QStringLiteral("Exception %1: %2").arg(ClassNameOf(e), ErrorText(MessageOf(e))),
             nullptr);
 }
 
+// Qt writes the application's icon, all eight sizes, into the _NET_WM_ICON
+// of every window it makes, and then once more as the widget's own. The
+// start's windows have theirs instead: the splash none (it is never in a
+// task list), the main window its own, written once. The windows made once
+// the start is over (the About box, message boxes) take the application's.
+void TApplication::GiveIconToLaterWindows() {
+    QApplication::setWindowIcon(Icon());
+}
+
 int TApplication::Exec() {
+    GiveIconToLaterWindows();
     // The main window's closing ends the loop (see MainFormClosed); a hidden
     // main window or an open About box must not decide it.
     QApplication::setQuitOnLastWindowClosed(false);

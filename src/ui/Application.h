@@ -88,6 +88,7 @@ protected:
 
 private:
     static bool KeepsNoMinimizedState();
+    void GiveIconToLaterWindows();
 
     QPointer<QWidget> mainForm_;
     mutable QIcon icon_;

@@ -15,6 +15,12 @@ namespace zorvik::ConvTbl0 {
 
 TfrmSplash* frmSplash = nullptr;
 
+QFont TfrmSplash::Face() {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(15);
+    return font;
+}
+
 TfrmSplash::TfrmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("Please Wait...."));

@@ -3,6 +3,7 @@
 
 #include "Panel.h"
 
+#include <QFont>
 #include <QWidget>
 
 class QLabel;
@@ -14,6 +15,9 @@ class TfrmSplash : public QWidget {
     Q_OBJECT
 public:
     TfrmSplash();
+    // The captions' face, as the version line has it: asked for ahead while
+    // the start waits on the bus.
+    static QFont Face();
 
     TPanel* pnlSplash = nullptr;
     QWidget* Image2 = nullptr;

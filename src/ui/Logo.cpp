@@ -1,6 +1,8 @@
 // The logo: an SVG drawn stretched to whatever box it is given.
 #include "Logo.h"
 
+#include "StartAhead.h"
+
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QWidget>
@@ -11,17 +13,23 @@ namespace {
 
 class TLogo : public QWidget {
 public:
-    explicit TLogo(QWidget* parent)
-        : QWidget(parent), picture_(QStringLiteral(":/zorvik/logo.svg"), this) {}
+    using QWidget::QWidget;
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        if (!picture_) {
+            // The first logo painted (the splash's) was read during the
+            // start's waits.
+            TStartAhead* ahead = TStartAhead::Pending();
+            picture_ = ahead ? ahead->TakeLogo() : nullptr;
+            if (!picture_) picture_ = ReadLogo();
+        }
         QPainter painter(this);
-        picture_.render(&painter, QRectF(rect()));
+        picture_->render(&painter, QRectF(rect()));
     }
 
 private:
-    QSvgRenderer picture_;
+    std::unique_ptr<QSvgRenderer> picture_;
 };
 
 } // namespace

@@ -86,6 +86,10 @@ TfrmMain::TfrmMain() {
     frmMain = this;
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Conversion"));
+    // Its own icon, set before the window exists, is written into it once;
+    // the application's would be written twice (see
+    // TApplication::GiveIconToLaterWindows).
+    setWindowIcon(Application().Icon());
 
     CreateControls();
     CreateMainMenu();

@@ -5,9 +5,9 @@
 #include "Application.h"
 #include "ConvTbl0.h"
 #include "ConvTbl2.h"
-#include "IconPictures.h"
 #include "NumberForms.h"
 #include "OneZorvik.h"
+#include "StartAhead.h"
 #include "StartOnConversion.h"
 #include "StartOptions.h"
 #include "TfrmMain.h"
@@ -111,9 +111,10 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication qtApplication(argc, argv);
-    // The icon's pictures decode on a thread of their own while the start
-    // waits on the bus.
-    TIconPictures iconPictures;
+    TApplication application;
+    // The splash's face, the logo and the icon's pictures are made on a
+    // thread of their own while the start waits on the bus.
+    TStartAhead ahead(ConvTbl0::TfrmSplash::Face());
     // The window's Wayland app id, and what desktops match against the
     // desktop file's name.
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
@@ -131,7 +132,6 @@ int main(int argc, char* argv[]) {
         if (const std::optional<int> code = EndOfStart(role, error)) return *code;
     }
 
-    TApplication application;
     // The name goes first, so that a start made while this instance ends
     // begins afresh.
     application.OnEnding = [&service] { service.Release(); };

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Runs the real zorvik under an Xvfb of its own and checks, as a user would:
 the splash is up for a second before the main window, the main window and
-the About box show centred on the screen with their frames, Convert > Length
+the About box show centred on the screen with their frames and carry the
+program's icon at every size for the window manager, Convert > Length
 with "inch" -> "milimeter" and Calc shows 25.4, and Exit ends the program
 with code 0. Keeps screenshots in the artifacts folder.
 
@@ -12,6 +13,7 @@ Usage (inside a D-Bus session):
     e2e_main_window.py <zorvik> <artifacts dir> [openbox]
 """
 import os
+import re
 import subprocess
 import sys
 import time
@@ -70,6 +72,19 @@ def check_centred(title, window_id):
               file=sys.stderr)
         raise
     print("%s: frame %d,%d %dx%d, centred" % ((title,) + frame))
+
+
+ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
+
+
+def check_icon(title, window_id):
+    """The window's _NET_WM_ICON holds the program's picture at every size."""
+    listing = subprocess.run(["xprop", "-len", str(1 << 22), "-id", window_id, "_NET_WM_ICON"], capture_output=True,
+                             text=True).stdout
+    sizes = [int(w) for w, h in re.findall(r"Icon \((\d+) x (\d+)\)", listing) if w == h]
+    if sizes != ICON_SIZES:
+        fail("%s: icon sizes %s, not %s" % (title, sizes, ICON_SIZES))
+    print("%s: icon at %s pixels" % (title, ", ".join(map(str, sizes))))
 
 
 def click_centre(node):
@@ -141,6 +156,7 @@ def main():
 
     window_id = visible_windows("^Conversion$")[0]
     check_centred("main window", window_id)
+    check_icon("main window", window_id)
     shot = os.path.join(ARTIFACTS, "main-window.png")
     subprocess.run(["import", "-window", window_id, shot], check=True)
     print("screenshot: " + shot)
@@ -148,6 +164,7 @@ def main():
     press(find(frame, named("About...", "menu item")))
     about_id = wait_for("the About box", lambda: visible_windows("^About$"))[0]
     check_centred("About box", about_id)
+    check_icon("About box", about_id)
     shot = os.path.join(ARTIFACTS, "screen-with-about.png")
     subprocess.run(["import", "-window", "root", shot], check=True)
     print("screenshot: " + shot)
