@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace zorvik {
 
@@ -68,15 +69,16 @@ TXEmbedTray::TXEmbedTray(QObject* Parent, xcb_connection_t* Connection, int Scre
     FDisplay.Root = it.data->root;
     FDisplay.RootVisual = it.data->root_visual;
     FDisplay.RootDepth = it.data->root_depth;
-    FSelection = Atom(("_NET_SYSTEM_TRAY_S" + std::to_string(ScreenNumber)).c_str());
-    FManagerAtom = Atom("MANAGER");
-    FTrayVisualAtom = Atom("_NET_SYSTEM_TRAY_VISUAL");
-    FDisplay.Opcode = Atom("_NET_SYSTEM_TRAY_OPCODE");
-    FDisplay.XEmbed = Atom("_XEMBED");
-    FDisplay.XEmbedInfo = Atom("_XEMBED_INFO");
-    FDisplay.NetWmName = Atom("_NET_WM_NAME");
-    FDisplay.Utf8String = Atom("UTF8_STRING");
-    FDisplay.NetWmWindowOpacity = Atom("_NET_WM_WINDOW_OPACITY");
+    const std::string selection = "_NET_SYSTEM_TRAY_S" + std::to_string(ScreenNumber);
+    InternAtoms({{selection.c_str(), &FSelection},
+                 {"MANAGER", &FManagerAtom},
+                 {"_NET_SYSTEM_TRAY_VISUAL", &FTrayVisualAtom},
+                 {"_NET_SYSTEM_TRAY_OPCODE", &FDisplay.Opcode},
+                 {"_XEMBED", &FDisplay.XEmbed},
+                 {"_XEMBED_INFO", &FDisplay.XEmbedInfo},
+                 {"_NET_WM_NAME", &FDisplay.NetWmName},
+                 {"UTF8_STRING", &FDisplay.Utf8String},
+                 {"_NET_WM_WINDOW_OPACITY", &FDisplay.NetWmWindowOpacity}});
     // A tray announces itself to the root window's structure listeners, who
     // also hear of the screen changing size.
     AddEventMask(FDisplay.Root, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
@@ -88,11 +90,20 @@ TXEmbedTray::~TXEmbedTray() {
     if (QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
-std::uint32_t TXEmbedTray::Atom(const char* Name) {
+void TXEmbedTray::InternAtoms(std::initializer_list<std::pair<const char*, std::uint32_t*>> Atoms) {
     xcb_connection_t* c = FDisplay.Connection;
-    TReply reply(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(Name)), Name), nullptr));
-    return reply ? reply->atom : 0;
+    // Every request goes out before the first reply is read: one round trip
+    // to the server for them all, not one each.
+    std::vector<xcb_intern_atom_cookie_t> cookies;
+    cookies.reserve(Atoms.size());
+    for (const auto& [name, atom] : Atoms)
+        cookies.push_back(
+            xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name));
+    auto cookie = cookies.begin();
+    for (const auto& [name, atom] : Atoms) {
+        TReply reply(xcb_intern_atom_reply(c, *cookie++, nullptr));
+        *atom = reply ? reply->atom : 0;
+    }
 }
 
 void TXEmbedTray::AddEventMask(std::uint32_t Window, std::uint32_t Mask) {

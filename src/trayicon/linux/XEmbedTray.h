@@ -13,8 +13,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <utility>
 
 struct xcb_connection_t;
 
@@ -71,7 +73,8 @@ protected:
 
 private:
     TXEmbedTray(QObject* Parent, xcb_connection_t* Connection, int ScreenNumber);
-    std::uint32_t Atom(const char* Name);
+    // Each name's atom into its place (0 for one the server did not give).
+    void InternAtoms(std::initializer_list<std::pair<const char*, std::uint32_t*>> Atoms);
     // Reads the selection owner and starts watching it, under a server grab so
     // that an owner dying in between cannot go unseen. True when it changed.
     bool FindTray();
