@@ -63,6 +63,7 @@ bool TApplicationService::Claim() {
         served_ = bus_.registerObject(QString::fromLatin1(kApplicationPath), this,
                                       QDBusConnection::ExportScriptableSlots);
     owned_ = served_ && bus_.registerService(QString::fromLatin1(kApplicationId));
+    if (owned_) mark_.Hold();
     return owned_;
 }
 
@@ -71,6 +72,7 @@ void TApplicationService::Release() {
     owned_ = false;
     // Blocking: the bus has freed the name when this returns.
     bus_.unregisterService(QString::fromLatin1(kApplicationId));
+    mark_.Drop();
 }
 
 void TApplicationService::SetHandler(THandler handler) {
@@ -182,6 +184,7 @@ TStartRole ClaimOrHandOver(TApplicationService& service, const TWindowRequest& r
 
 std::optional<TStartRole> HandOverBeforeQt(int argc, char* argv[], const TWindowRequest& request,
                                            QString* error) {
+    if (TRunningMark::IsFree()) return std::nullopt;
     // A bare core application for the bus alone; its arguments are not Qt's
     // to take.
     int coreArgc = std::min(argc, 1);

@@ -5,6 +5,7 @@
 // request to it and ends.
 #pragma once
 
+#include "RunningMark.h"
 #include "StartOptions.h"
 
 #include <QDBusConnection>
@@ -77,6 +78,8 @@ private:
 
     QDBusConnection bus_;
     bool served_ = false, owned_ = false;
+    // Held while the name is owned.
+    TRunningMark mark_;
     THandler handler_;
     std::vector<std::function<void()>> waiting_;
 };
@@ -97,7 +100,8 @@ TStartRole ClaimOrHandOver(TApplicationService& service, const TWindowRequest& r
 
 // The same hand-over before any Qt application exists, for a start that
 // finds Zorvik running: it ends without connecting to the display. nullopt
-// when the name has no owner (or no bus answers): the start goes on.
+// when the name has no owner (or no bus answers): the start goes on. With
+// the running mark free, the bus is not asked at all.
 std::optional<TStartRole> HandOverBeforeQt(int argc, char* argv[], const TWindowRequest& request,
                                            QString* error);
 

@@ -40,13 +40,23 @@ protected:
     }
 
     // The real program started later, as a launcher or a terminal starts it;
-    // its exit code once it ended (this process answering meanwhile).
-    int LaterStart(const QStringList& options) {
+    // its exit code once it ended (this process answering meanwhile). With
+    // no display, as from a terminal that has none, on the same bus.
+    enum class Display { Offscreen, None };
+    int LaterStart(const QStringList& options, Display display = Display::Offscreen) {
         QProcess later;
         later.setProcessChannelMode(QProcess::ForwardedChannels);
-        later.start(qEnvironmentVariable("ZORVIK_PROGRAM"),
-                    QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")} +
-                        options);
+        QStringList arguments = options;
+        if (display == Display::None) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+                environment.remove(QLatin1String(name));
+            later.setProcessEnvironment(environment);
+        } else {
+            arguments = QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")} +
+                        options;
+        }
+        later.start(qEnvironmentVariable("ZORVIK_PROGRAM"), arguments);
         EXPECT_TRUE(later.waitForStarted());
         EXPECT_TRUE(
             QTest::qWaitFor([&later] { return later.state() == QProcess::NotRunning; }, 60000));
@@ -77,6 +87,16 @@ TEST_F(OneZorvik, ALaterStartHandsItsConversionToTheRunningWindow) {
               0);
     EXPECT_TRUE(Shows("400"));
     EXPECT_EQ(form->gboxConversionItem->title(), QStringLiteral(" Conversion Item : Mass "));
+}
+
+// Asked before the start would need a display: the window's running mark
+// tells the later start to ask the bus first.
+TEST_F(OneZorvik, ALaterStartWithNoDisplayHandsItsConversionOverToo) {
+    ASSERT_EQ(LaterStart({QStringLiteral("--from=foot"), QStringLiteral("--to=inch"),
+                          QStringLiteral("--value=2")},
+                         Display::None),
+              0);
+    EXPECT_TRUE(Shows("24"));
 }
 
 TEST_F(OneZorvik, ARequestThatCannotRunIsRefusedAndChangesNothing) {
