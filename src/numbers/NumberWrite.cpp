@@ -119,7 +119,18 @@ inline std::uint64_t TenthRounded(std::uint64_t n) {
 // decimal exponent of a normal finite value whose binary exponent is e2:
 // steps 1 to 5 of the digit conversion, in the arithmetic of Extended. Every
 // value can take this way; the usual ones take the integer one below.
-inline void EighteenDigitsByScaling(Extended value, int e2, std::uint64_t& whole, int& exponent) {
+//
+// Few values come here (two of the benchmark's 191). On the x87 unit these
+// steps are a few instructions and stay inline; in software they are many,
+// and inlined into each writer they made the usual path 6% slower, so there
+// they are a call.
+#if ZORVIK_EXTENDED_IS_X87
+#define ZORVIK_SCALING_INLINE inline
+#else
+#define ZORVIK_SCALING_INLINE [[gnu::noinline]]
+#endif
+ZORVIK_SCALING_INLINE void EighteenDigitsByScaling(Extended value, int e2, std::uint64_t& whole,
+                                                   int& exponent) {
     // floor(e2 * log10(2)) + 1, from a slight underestimate of log10(2); the
     // arithmetic shift floors towards minus infinity.
     int e = ((e2 * 19728) >> 16) + 1;

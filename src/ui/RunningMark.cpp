@@ -1,3 +1,5 @@
+// The running mark: a bound name in the abstract socket namespace, and the
+// probe that tries to bind it.
 #include "RunningMark.h"
 
 #include "OneZorvik.h"

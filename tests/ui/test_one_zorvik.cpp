@@ -53,8 +53,8 @@ protected:
                 environment.remove(QLatin1String(name));
             later.setProcessEnvironment(environment);
         } else {
-            arguments = QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")} +
-                        options;
+            arguments =
+                QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")} + options;
         }
         later.start(qEnvironmentVariable("ZORVIK_PROGRAM"), arguments);
         EXPECT_TRUE(later.waitForStarted());
