@@ -118,6 +118,9 @@ inline constexpr std::array<Extended, 10> kHighPowers = {
 struct Reciprocal {
     UInt128 Value; // ceil(2^(127 + L) / 5^f), 2^(L-1) < 5^f < 2^L
     int Length;    // L
+    // The quotient's biased exponent when whole has its top bit set and the
+    // product's top bit is bit 191: 191 - 127 - L - f + 16383.
+    int Exponent;
 };
 
 constexpr Reciprocal ReciprocalOfFiveTo(int f) {
@@ -142,7 +145,7 @@ constexpr Reciprocal ReciprocalOfFiveTo(int f) {
     }
     // d is odd and above 1, so the division is never exact: round up.
     q = q + UInt128{0, 1};
-    return {q, length};
+    return {q, length, 191 - 127 - length - f + 16383};
 }
 
 constexpr std::array<Reciprocal, 16> kReciprocalsOfFives = [] {
@@ -163,22 +166,21 @@ inline ExtendedBits QuotientByPowerOfTen(std::uint64_t whole, unsigned fraction)
     const UInt128 top = high + UInt128{0, low.High};
     // 64 bits and the rounding bit after them.
     std::uint64_t significand;
-    bool roundUp;
-    int length = 192;
+    unsigned roundUp;
+    int exponent = reciprocal.Exponent - shift;
     if ((top.High >> 63) != 0) {
         significand = top.High;
-        roundUp = (top.Low >> 63) != 0;
+        roundUp = static_cast<unsigned>(top.Low >> 63);
     } else {
         significand = top.High << 1 | top.Low >> 63;
-        roundUp = ((top.Low >> 62) & 1) != 0;
-        length = 191;
+        roundUp = static_cast<unsigned>(top.Low >> 62) & 1u;
+        --exponent;
     }
-    int exponent = length - 128 - reciprocal.Length - shift - static_cast<int>(fraction);
-    if (roundUp && ++significand == 0) {
+    if (roundUp != 0 && ++significand == 0) { // up to the next power of two
         significand = std::uint64_t{1} << 63;
         ++exponent;
     }
-    return {significand, static_cast<std::uint16_t>(exponent + 16383)};
+    return {significand, static_cast<std::uint16_t>(exponent)};
 }
 
 inline constexpr int kScaleLimit = 5120; // 10^5120 is beyond the extended range

@@ -139,12 +139,20 @@ inline std::uint64_t ShortWord(const char* begin, const char* p, const char* end
     return static_cast<unsigned char>(*p);
 }
 
-// A nonzero byte for each byte of w that is no decimal digit: a digit's
-// high half is 3 and its low half plus 6 stays below 16. Each byte is
-// tested on its own, with no carry into its neighbour.
-inline std::uint64_t NotDigits(std::uint64_t w) {
-    constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kLow = 0x0F0F0F0F0F0F0F0Full;
-    return ((w & kHigh) ^ 0x3030303030303030ull) | (((w & kLow) + 0x0606060606060606ull) & kHigh);
+// The bytes of w with '0' taken away by xor: a digit becomes its value.
+constexpr std::uint64_t kZeros = 0x3030303030303030ull;
+inline std::uint64_t DigitValues(std::uint64_t w) {
+    return w ^ kZeros;
+}
+
+// A nonzero byte for each byte of x = DigitValues(w) that is no decimal
+// digit: above 9 a byte has a high half, or gets one when 6 is added. A sum
+// past a byte's top carries into the next one and can mark a digit there,
+// but only after a byte that is itself marked and comes first, so the first
+// mark is always a true one, and a false one further on only sends the text
+// the digit-by-digit way.
+inline std::uint64_t NotDigits(std::uint64_t x) {
+    return ((x + 0x0606060606060606ull) | x) & 0xF0F0F0F0F0F0F0F0ull;
 }
 
 // The index of the first byte marked in `mask`, 8 if none is.
@@ -152,17 +160,27 @@ inline unsigned FirstMarked(std::uint64_t mask) {
     return static_cast<unsigned>(std::countr_zero(mask)) / 8;
 }
 
-// The value of the word's first `count` bytes (1 to 8 digits): they are
-// moved to the top, so the bytes below are leading zeros, then combined in
-// pairs, fours and the eight with one multiplication each.
-inline std::uint64_t DigitsValue(std::uint64_t w, unsigned count) {
-    std::uint64_t v = (w - 0x3030303030303030ull) << (64 - 8 * count);
+// The value of the first `count` bytes of x, digit values (1 to 8 of
+// them): they are moved to the top, so the bytes below are leading zeros,
+// then combined in pairs, fours and the eight with one multiplication each.
+inline std::uint64_t DigitsValue(std::uint64_t x, unsigned count) {
+    std::uint64_t v = x << (64 - 8 * count);
     v = v * 10 + (v >> 8);
     constexpr std::uint64_t kPairs = 0x000000FF000000FFull;
     v = ((v & kPairs) * (100 + (1000000ull << 32)) +
          ((v >> 16) & kPairs) * (1 + (10000ull << 32))) >>
         32;
     return v & 0xFFFFFFFFu;
+}
+
+// The digit values x with the decimal mark at byte `at` taken out: the
+// digits before it move up one byte over it and a zero digit comes in at
+// byte 0, which as a leading zero leaves the value as it was. Up to and
+// including the mark there are `at` + 1 bytes, at most 8.
+inline std::uint64_t WithoutMark(std::uint64_t x, unsigned at) {
+    // 2 << 63 is 0 for a mark at byte 7: then every byte is at or below it.
+    const std::uint64_t upToMark = (std::uint64_t{2} << (8 * at + 7)) - 1;
+    return (x & ~upToMark) | (x & (upToMark >> 8)) << 8;
 }
 
 constexpr std::uint64_t kTens[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
@@ -205,33 +223,32 @@ inline Extended DividedByPowerOfTen(std::uint64_t whole, unsigned fraction) {
 // ParseFloat below, which most texts take.
 inline Extended ParseFloatWord(std::string_view text, std::uint64_t word, unsigned rest,
                                bool negative, char decimalMark) {
-    const std::uint64_t mask = NotDigits(word);
+    std::uint64_t x = DigitValues(word);
+    const std::uint64_t mask = NotDigits(x);
     const unsigned other = FirstMarked(mask); // the mark, if any
-    unsigned count = rest, fraction = 0;
+    unsigned fraction = 0;
     if (other < rest) {
         const unsigned shift = 8 * other;
-        const std::uint64_t at = std::uint64_t{0xFF} << shift;
-        if (static_cast<char>(word >> shift) != decimalMark || FirstMarked(mask & ~at) < rest)
+        if (static_cast<char>(word >> shift) != decimalMark ||
+            FirstMarked(mask & ~(std::uint64_t{0xFF} << shift)) < rest)
             return ParseFloatDigitByDigit(text, decimalMark);
-        const std::uint64_t below = (std::uint64_t{1} << shift) - 1;
-        word = (word & below) | ((word >> 8) & ~below);
-        count = rest - 1;
+        x = WithoutMark(x, other);
         fraction = rest - other - 1;
     }
-    const std::uint64_t whole = count != 0 ? DigitsValue(word, count) : 0;
-    const Extended scaled = DividedByPowerOfTen(whole, fraction);
+    const Extended scaled = DividedByPowerOfTen(DigitsValue(x, rest), fraction);
     return negative ? -scaled : scaled;
 }
 
 } // namespace
 
 // The usual texts, read a word at a time: at most sixteen bytes, blanks, a
-// sign, then only digits with or without the decimal mark among them. The digits make an exact
-// integer below 10^16, which is what the digit-by-digit accumulation gives (it is exact below
-// 2^64), and the scaling is the one division by a power of ten that Scale
-// makes for at most 31 fraction digits: so the value is the same bits.
-// Anything else (an exponent, more digits, blanks at the end, a text to
-// reject, a text of more than sixteen bytes) is read digit by digit.
+// sign, then only digits with or without the decimal mark among them. The
+// digits make an exact integer below 10^16, which is what the digit-by-digit
+// accumulation gives (it is exact below 2^64), and the scaling is the one
+// division by a power of ten that Scale makes for at most 31 fraction
+// digits: so the value is the same bits. Anything else (an exponent, more
+// digits, blanks at the end, a text to reject, a text of more than sixteen
+// bytes) is read digit by digit.
 Extended ParseFloat(std::string_view text, char decimalMark) {
     if (text.empty() || text.size() > 16) return ParseFloatDigitByDigit(text, decimalMark);
     const char* const begin = text.data();
@@ -249,38 +266,34 @@ Extended ParseFloat(std::string_view text, char decimalMark) {
             text, rest == 8 ? LoadBytes<std::uint64_t>(p) : ShortWord(begin, p, end, rest), rest,
             negative, decimalMark);
     // Bytes 0 to 7 and 8 to 15 of the rest, zero past its end.
-    std::uint64_t low = LoadBytes<std::uint64_t>(p);
-    std::uint64_t high = LoadBytes<std::uint64_t>(end - 8) >> (8 * (16 - rest));
+    const std::uint64_t lowBytes = LoadBytes<std::uint64_t>(p);
+    const std::uint64_t highBytes = LoadBytes<std::uint64_t>(end - 8) >> (8 * (16 - rest));
+    std::uint64_t low = DigitValues(lowBytes), high = DigitValues(highBytes);
     const std::uint64_t lowMask = NotDigits(low), highMask = NotDigits(high);
     // The zero bytes past the end are no digits, so this is at most `rest`.
     const unsigned other = FirstMarked(lowMask, highMask); // the mark, if any
     unsigned fraction = 0;
     if (other < rest) {
         // It must be the mark, with only digits after it; taken out, the
-        // digits after it move down one byte.
+        // digits before it move up one byte, the last of the low word's
+        // into the high word.
         fraction = rest - other - 1;
         const unsigned shift = 8 * (other % 8);
-        const std::uint64_t below = (std::uint64_t{1} << shift) - 1;
         const std::uint64_t at = std::uint64_t{0xFF} << shift;
         if (other < 8) {
-            if (static_cast<char>(low >> shift) != decimalMark ||
+            if (static_cast<char>(lowBytes >> shift) != decimalMark ||
                 FirstMarked(lowMask & ~at, highMask) < rest)
                 return ParseFloatDigitByDigit(text, decimalMark);
-            low = (low & below) | ((low >> 8) & ~below) | high << 56;
-            high >>= 8;
+            low = WithoutMark(low, other);
         } else {
-            if (static_cast<char>(high >> shift) != decimalMark ||
+            if (static_cast<char>(highBytes >> shift) != decimalMark ||
                 8 + FirstMarked(highMask & ~at) < rest)
                 return ParseFloatDigitByDigit(text, decimalMark);
-            high = (high & below) | ((high >> 8) & ~below);
+            high = WithoutMark(high, other - 8) | low >> 56;
+            low <<= 8;
         }
     }
-    const unsigned count = other + fraction;
-    std::uint64_t whole = 0;
-    if (count > 8)
-        whole = DigitsValue(low, 8) * kTens[count - 8] + DigitsValue(high, count - 8);
-    else if (count != 0)
-        whole = DigitsValue(low, count);
+    const std::uint64_t whole = DigitsValue(low, 8) * kTens[rest - 8] + DigitsValue(high, rest - 8);
     const Extended scaled = DividedByPowerOfTen(whole, fraction);
     return negative ? -scaled : scaled;
 }
