@@ -104,17 +104,25 @@ inline constexpr std::array<Extended, 10> kHighPowers = {
     ExtendedFromBits(0x7BCA, 0xAE3511626ED559F0ull), // 1e4608
 };
 
-// The bits of whole / 10^fraction for 0 < whole < 2^63 and 0 < fraction < 16,
+// The bits of whole / 10^fraction for 0 < whole < 2^63 and 0 < fraction <= 26,
 // the same as the extended division by the table's 10^fraction (exact, like
-// whole) gives, in integer arithmetic:
-// whole / 5^fraction from a 128-bit reciprocal, then 2^-fraction in the
-// exponent. The reciprocal is rounded up, so the product is a little above
-// the exact quotient, by less than 2^64 of its 192 bits' units; the exact
-// quotient of an integer by 5^f (f >= 1) is never a tie at 64 bits (it has
-// a finite binary expansion only when it is an integer, then of at most 63
-// bits) and is otherwise at least 2^90 units from a rounding border, so
-// taking the top 64 bits and rounding on the next one is the correct
-// rounding.
+// whole, as 5^27 < 2^64) gives, in integer arithmetic: whole / 5^fraction
+// from a 128-bit reciprocal, then 2^-fraction in the exponent.
+//
+// Why the top bits are the correctly rounded quotient: with w = whole
+// shifted up to 64 bits and X = w * 2^(127 + L) / 5^f its exact product
+// with the reciprocal's real value, the reciprocal is rounded up, so the
+// integer product P is in [X, X + w), and its top 128 bits T, all that is
+// kept, lie within 1 of X / 2^64 (below it by less than 1 where the
+// product's low word is dropped, above it by less than w / 2^64 < 1). T's
+// rounding bit is its bit 62 or 63; X / 2^64 is either a multiple of 2^62
+// (a quotient exactly representable, when 5^f divides whole: then P >= X
+// makes T its very bits and the rounding bit 0) or at least 2^62 / 5^f > 1
+// from every multiple of 2^62, as w * 2^(63 + L) - M * 2^62 * 5^f is a
+// nonzero multiple of 2^62. That is where f <= 26 comes from: 5^26 < 2^62.
+// So T's bits down to the rounding one are those of X, and X is never a
+// tie (a quotient with a bit past 64 places is no integer, so no dyadic
+// fraction either): rounding on the next bit is the correct rounding.
 struct Reciprocal {
     UInt128 Value; // ceil(2^(127 + L) / 5^f), 2^(L-1) < 5^f < 2^L
     int Length;    // L
@@ -148,9 +156,11 @@ constexpr Reciprocal ReciprocalOfFiveTo(int f) {
     return {q, length, 191 - 127 - length - f + 16383};
 }
 
-constexpr std::array<Reciprocal, 16> kReciprocalsOfFives = [] {
-    std::array<Reciprocal, 16> table{};
-    for (int f = 1; f < 16; ++f)
+inline constexpr int kLargestReciprocal = 26;
+
+constexpr std::array<Reciprocal, kLargestReciprocal + 1> kReciprocalsOfFives = [] {
+    std::array<Reciprocal, kLargestReciprocal + 1> table{};
+    for (int f = 1; f <= kLargestReciprocal; ++f)
         table[static_cast<std::size_t>(f)] = ReciprocalOfFiveTo(f);
     return table;
 }();
@@ -159,8 +169,8 @@ inline ExtendedBits QuotientByPowerOfTen(std::uint64_t whole, unsigned fraction)
     const Reciprocal& reciprocal = kReciprocalsOfFives[fraction];
     const int shift = std::countl_zero(whole);
     const std::uint64_t w = whole << shift;
-    // The top 128 bits of w * reciprocal (192 bits, the top bit 190 or 191)
-    // and whether any bit below them is set does not matter: see above.
+    // The top 128 bits of w * reciprocal (192 bits, the top bit 190 or 191);
+    // whether any bit below them is set does not matter: see above.
     const UInt128 low = Multiply(w, reciprocal.Value.Low);
     const UInt128 high = Multiply(w, reciprocal.Value.High);
     const UInt128 top = high + UInt128{0, low.High};

@@ -218,6 +218,69 @@ inline Extended DividedByPowerOfTen(std::uint64_t whole, unsigned fraction) {
 #endif
 }
 
+// The texts the word-at-a-time reading leaves, first tried as the exponent
+// form the catalogue's largest and smallest factors take: blanks, a sign,
+// at most 18 digits with or without the mark among them, then 'E' or 'e',
+// a sign and at most three digits, and nothing after. The digits make an
+// exact integer below 10^18, as the digit-by-digit accumulation does, and
+// the scaling is the same Scale (on the software path, the same quotient
+// for 10^-1 to 10^-26 taken as an integer product), so the value is the
+// same bits; |exponent| < 1000 keeps the scaled value far inside the range,
+// where neither reading can overflow. Every other text is read digit by
+// digit.
+[[gnu::noinline]] Extended ParseFloatOther(std::string_view text, char decimalMark) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end && *p == ' ')
+        ++p;
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
+    }
+    std::uint64_t whole = 0;
+    unsigned digits = 0, fraction = 0;
+    bool mark = false;
+    for (; p != end; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (digit < 10) {
+            if (++digits > 18) return ParseFloatDigitByDigit(text, decimalMark);
+            whole = whole * 10 + digit;
+            fraction += mark ? 1 : 0;
+        } else if (*p == decimalMark && !mark) {
+            mark = true;
+        } else {
+            break;
+        }
+    }
+    // 'E' and 'e' are the two bytes that are 'e' with bit 5 set.
+    if (p == end || (*p | 0x20) != 'e' || (digits == 0 && !mark))
+        return ParseFloatDigitByDigit(text, decimalMark);
+    ++p;
+    bool negativeExponent = false;
+    if (p != end && (*p == '+' || *p == '-')) {
+        negativeExponent = *p == '-';
+        ++p;
+    }
+    int exponent = 0;
+    for (int k = 0; k < 3 && p != end; ++k, ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (digit >= 10) break;
+        exponent = exponent * 10 + static_cast<int>(digit);
+    }
+    if (p != end) return ParseFloatDigitByDigit(text, decimalMark);
+    const int n = (negativeExponent ? -exponent : exponent) - static_cast<int>(fraction);
+#if !ZORVIK_EXTENDED_IS_X87
+    if (n < 0 && n >= -kLargestReciprocal && whole != 0) {
+        const ExtendedBits q = QuotientByPowerOfTen(whole, static_cast<unsigned>(-n));
+        const Extended scaled = ExtendedFromBits(q.SignAndExponent, q.Significand);
+        return negative ? -scaled : scaled;
+    }
+#endif
+    const Extended scaled = Scale(static_cast<Extended>(static_cast<std::int64_t>(whole)), n);
+    return negative ? -scaled : scaled;
+}
+
 // The digits, with or without the mark among them, of a rest of at most
 // eight bytes held in one word (zero past its end): the shorter way of
 // ParseFloat below, which most texts take.
@@ -231,7 +294,7 @@ inline Extended ParseFloatWord(std::string_view text, std::uint64_t word, unsign
         const unsigned shift = 8 * other;
         if (static_cast<char>(word >> shift) != decimalMark ||
             FirstMarked(mask & ~(std::uint64_t{0xFF} << shift)) < rest)
-            return ParseFloatDigitByDigit(text, decimalMark);
+            return ParseFloatOther(text, decimalMark);
         x = WithoutMark(x, other);
         fraction = rest - other - 1;
     }
@@ -250,16 +313,16 @@ inline Extended ParseFloatWord(std::string_view text, std::uint64_t word, unsign
 // digits, blanks at the end, a text to reject, a text of more than sixteen
 // bytes) is read digit by digit.
 Extended ParseFloat(std::string_view text, char decimalMark) {
-    if (text.empty() || text.size() > 16) return ParseFloatDigitByDigit(text, decimalMark);
+    if (text.empty() || text.size() > 16) return ParseFloatOther(text, decimalMark);
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     const char* p = begin;
     while (*p == ' ')
-        if (++p == end) return ParseFloatDigitByDigit(text, decimalMark);
+        if (++p == end) return ParseFloatOther(text, decimalMark);
     // '+' and '-' are two apart: one test finds either.
     const auto sign = static_cast<unsigned>(static_cast<unsigned char>(*p) - '+');
     const bool negative = sign == 2;
-    if ((sign & ~2u) == 0 && ++p == end) return ParseFloatDigitByDigit(text, decimalMark);
+    if ((sign & ~2u) == 0 && ++p == end) return ParseFloatOther(text, decimalMark);
     const auto rest = static_cast<unsigned>(end - p);
     if (rest <= 8)
         return ParseFloatWord(
@@ -283,12 +346,12 @@ Extended ParseFloat(std::string_view text, char decimalMark) {
         if (other < 8) {
             if (static_cast<char>(lowBytes >> shift) != decimalMark ||
                 FirstMarked(lowMask & ~at, highMask) < rest)
-                return ParseFloatDigitByDigit(text, decimalMark);
+                return ParseFloatOther(text, decimalMark);
             low = WithoutMark(low, other);
         } else {
             if (static_cast<char>(highBytes >> shift) != decimalMark ||
                 8 + FirstMarked(highMask & ~at) < rest)
-                return ParseFloatDigitByDigit(text, decimalMark);
+                return ParseFloatOther(text, decimalMark);
             high = WithoutMark(high, other - 8) | low >> 56;
             low <<= 8;
         }

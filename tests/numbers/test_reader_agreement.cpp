@@ -145,13 +145,50 @@ TEST(ReaderAgreement, RandomTexts) {
     }
 }
 
+// The exponent forms read without the digit-by-digit way, and the ones at
+// its borders that must still go that way: every mantissa with every
+// exponent, under marks that are digits' neighbours, 'E' and 'e'.
+TEST(ReaderAgreement, ExponentForms) {
+    const char* const mantissas[] = {"1", "0", "-0", " 12.5", "+.5", "5.", ".", "", "-", " ",
+                                     "123456789012345678", "1234567890123456789",
+                                     "000000000000000001", "99999999999999999.9", " 1.6021",
+                                     "5.067075", " -9.46055", "1.2.3", "1 "};
+    const char* const exponents[] = {"E", "e", "E+", "E-", "E0", "E-1", "E+15", "E-16",
+                                     "E-22", "E-23", "E-26", "E-27", "E-28", "E-44", "E27",
+                                     "E28", "E999", "E-999", "E1000", "E0999", "E-9999", "E5 ",
+                                     "E5x", "E 5", "E++5", "E5.5", "EE5", "E-0", "e-05"};
+    for (const char* mantissa : mantissas)
+        for (const char* exponent : exponents)
+            for (const char mark : {'.', ',', 'E', 'e', '-'})
+                ExpectSameOutcome(std::string(mantissa) + exponent, mark);
+}
+
+// Random mantissas of up to 19 digits with the mark anywhere, under every
+// power from 10^-40 to 10^40: the quotients the reading takes in integers
+// (10^-1 to 10^-26) and Scale's own steps on either side.
+TEST(ReaderAgreement, ExponentFormsAtEveryPower) {
+    std::mt19937_64 random(26);
+    for (int power = -40; power <= 40; ++power)
+        for (int trial = 0; trial < 60; ++trial) {
+            const auto digits = static_cast<int>(1 + random() % 19);
+            const auto place = static_cast<int>(random() % (digits + 2)) - 1;
+            std::string text = trial % 5 == 0 ? "-" : "";
+            for (int k = 0; k < digits; ++k) {
+                if (k == place) text += '.';
+                text += static_cast<char>('0' + random() % 10);
+            }
+            text += (trial % 2 == 0 ? "E" : "e") + std::to_string(power);
+            ExpectSameOutcome(text, '.');
+        }
+}
+
 // The short texts' quotient by 10^f in integers against the extended
-// division itself, for every f the word-at-a-time reading meets: random
+// division itself, for every f the readings meet: random
 // dividends of every length, the exact quotients (multiples of 5^f) and the
 // ends of the range.
 TEST(ReaderAgreement, IntegerQuotientIsTheExtendedDivision) {
     std::mt19937_64 rng(5);
-    for (unsigned f = 1; f < 16; ++f) {
+    for (unsigned f = 1; f <= number_forms::kLargestReciprocal; ++f) {
         std::uint64_t five = 1;
         for (unsigned k = 0; k < f; ++k)
             five *= 5;
