@@ -123,7 +123,8 @@ inline constexpr std::array<Extended, 10> kHighPowers = {
 // So T's bits down to the rounding one are those of X, and X is never a
 // tie (a quotient with a bit past 64 places is no integer, so no dyadic
 // fraction either): rounding on the next bit is the correct rounding.
-struct Reciprocal {
+// 32 bytes each, so that an entry is found with one shift.
+struct alignas(32) Reciprocal {
     UInt128 Value; // ceil(2^(127 + L) / 5^f), 2^(L-1) < 5^f < 2^L
     int Length;    // L
     // The quotient's biased exponent when whole has its top bit set and the
@@ -186,7 +187,8 @@ inline ExtendedBits QuotientByPowerOfTen(std::uint64_t whole, unsigned fraction)
         roundUp = static_cast<unsigned>(top.Low >> 62) & 1u;
         --exponent;
     }
-    if (roundUp != 0 && ++significand == 0) { // up to the next power of two
+    significand += roundUp;
+    if (significand < roundUp) { // rounded up to the next power of two
         significand = std::uint64_t{1} << 63;
         ++exponent;
     }
