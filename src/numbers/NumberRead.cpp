@@ -125,18 +125,21 @@ template <class Word> Word LoadBytes(const char* p) {
     return w;
 }
 
-// The `rest` bytes from p to the end of a text (1 to 7) in one word, zero
-// above them, never reading outside the text: the last eight bytes of a
-// longer text shifted down, or two overlapping loads.
-inline std::uint64_t ShortWord(const char* begin, const char* p, const char* end, unsigned rest) {
-    if (end - begin >= 8) return LoadBytes<std::uint64_t>(end - 8) >> (8 * (8 - rest));
-    if (rest >= 4)
-        return LoadBytes<std::uint32_t>(p) | std::uint64_t{LoadBytes<std::uint32_t>(end - 4)}
-                                                 << (8 * (rest - 4));
-    if (rest >= 2)
-        return LoadBytes<std::uint16_t>(p) | std::uint64_t{LoadBytes<std::uint16_t>(end - 2)}
-                                                 << (8 * (rest - 2));
-    return static_cast<unsigned char>(*p);
+// The last bytes of a text, at most eight, at the top of one word (the
+// text's last byte in byte 7), never reading outside the text: bytes below
+// them, where the text is shorter than eight, are zero.
+inline std::uint64_t TailWord(const char* begin, const char* end) {
+    const auto size = static_cast<unsigned>(end - begin);
+    if (size >= 8) return LoadBytes<std::uint64_t>(end - 8);
+    // Two overlapping loads, the one of the first bytes moved up to meet
+    // the other.
+    if (size >= 4)
+        return std::uint64_t{LoadBytes<std::uint32_t>(end - 4)} << 32 |
+               std::uint64_t{LoadBytes<std::uint32_t>(begin)} << (8 * (8 - size));
+    if (size >= 2)
+        return std::uint64_t{LoadBytes<std::uint16_t>(end - 2)} << 48 |
+               std::uint64_t{LoadBytes<std::uint16_t>(begin)} << (8 * (8 - size));
+    return std::uint64_t{static_cast<unsigned char>(*begin)} << 56;
 }
 
 // The bytes of w with '0' taken away by xor: a digit becomes its value.
@@ -160,17 +163,21 @@ inline unsigned FirstMarked(std::uint64_t mask) {
     return static_cast<unsigned>(std::countr_zero(mask)) / 8;
 }
 
-// The value of the first `count` bytes of x, digit values (1 to 8 of
-// them): they are moved to the top, so the bytes below are leading zeros,
-// then combined in pairs, fours and the eight with one multiplication each.
-inline std::uint64_t DigitsValue(std::uint64_t x, unsigned count) {
-    std::uint64_t v = x << (64 - 8 * count);
+// The value of the eight digit values in v, byte 0 the first: combined in
+// pairs, fours and the eight with one multiplication each.
+inline std::uint64_t EightDigitsValue(std::uint64_t v) {
     v = v * 10 + (v >> 8);
     constexpr std::uint64_t kPairs = 0x000000FF000000FFull;
     v = ((v & kPairs) * (100 + (1000000ull << 32)) +
          ((v >> 16) & kPairs) * (1 + (10000ull << 32))) >>
         32;
     return v & 0xFFFFFFFFu;
+}
+
+// The value of the first `count` bytes of x, digit values (1 to 8 of
+// them): they are moved to the top, so the bytes below are leading zeros.
+inline std::uint64_t DigitsValue(std::uint64_t x, unsigned count) {
+    return EightDigitsValue(x << (64 - 8 * count));
 }
 
 // The digit values x with the decimal mark at byte `at` taken out: the
@@ -282,23 +289,26 @@ inline Extended DividedByPowerOfTen(std::uint64_t whole, unsigned fraction) {
 }
 
 // The digits, with or without the mark among them, of a rest of at most
-// eight bytes held in one word (zero past its end): the shorter way of
-// ParseFloat below, which most texts take.
+// eight bytes at the top of a word (what is below them is no part of it):
+// the shorter way of ParseFloat below, which most texts take.
 inline Extended ParseFloatWord(std::string_view text, std::uint64_t word, unsigned rest,
                                bool negative, char decimalMark) {
-    std::uint64_t x = DigitValues(word);
+    // The digit values of the rest alone; zero below it is leading zeros,
+    // and no mark.
+    std::uint64_t x = DigitValues(word) & (~std::uint64_t{0} << (8 * (8 - rest)));
     const std::uint64_t mask = NotDigits(x);
-    const unsigned other = FirstMarked(mask); // the mark, if any
     unsigned fraction = 0;
-    if (other < rest) {
+    if (mask != 0) {
+        // It must be the mark, and the only byte that is no digit.
+        const unsigned other = FirstMarked(mask);
         const unsigned shift = 8 * other;
         if (static_cast<char>(word >> shift) != decimalMark ||
-            FirstMarked(mask & ~(std::uint64_t{0xFF} << shift)) < rest)
+            (mask & ~(std::uint64_t{0xFF} << shift)) != 0)
             return ParseFloatOther(text, decimalMark);
         x = WithoutMark(x, other);
-        fraction = rest - other - 1;
+        fraction = 7 - other;
     }
-    const Extended scaled = DividedByPowerOfTen(DigitsValue(x, rest), fraction);
+    const Extended scaled = DividedByPowerOfTen(EightDigitsValue(x), fraction);
     return negative ? -scaled : scaled;
 }
 
@@ -325,9 +335,7 @@ Extended ParseFloat(std::string_view text, char decimalMark) {
     if ((sign & ~2u) == 0 && ++p == end) return ParseFloatOther(text, decimalMark);
     const auto rest = static_cast<unsigned>(end - p);
     if (rest <= 8)
-        return ParseFloatWord(
-            text, rest == 8 ? LoadBytes<std::uint64_t>(p) : ShortWord(begin, p, end, rest), rest,
-            negative, decimalMark);
+        return ParseFloatWord(text, TailWord(begin, end), rest, negative, decimalMark);
     // Bytes 0 to 7 and 8 to 15 of the rest, zero past its end.
     const std::uint64_t lowBytes = LoadBytes<std::uint64_t>(p);
     const std::uint64_t highBytes = LoadBytes<std::uint64_t>(end - 8) >> (8 * (16 - rest));
