@@ -148,14 +148,14 @@ inline std::uint64_t DigitValues(std::uint64_t w) {
     return w ^ kZeros;
 }
 
-// A nonzero byte for each byte of x = DigitValues(w) that is no decimal
-// digit: above 9 a byte has a high half, or gets one when 6 is added. A sum
-// past a byte's top carries into the next one and can mark a digit there,
-// but only after a byte that is itself marked and comes first, so the first
-// mark is always a true one, and a false one further on only sends the text
-// the digit-by-digit way.
+// The top bit of each byte of x = DigitValues(w) that is no decimal digit,
+// and no other bit: above 9 a byte reaches its top bit when 0x76 is added,
+// or has it already. A sum past a byte's top carries into the next one and
+// can mark a digit there, but only after a byte that is itself marked and
+// comes first, so the first mark is always a true one, and a false one
+// further on only sends the text the other way.
 inline std::uint64_t NotDigits(std::uint64_t x) {
-    return ((x + 0x0606060606060606ull) | x) & 0xF0F0F0F0F0F0F0F0ull;
+    return ((x + 0x7676767676767676ull) | x) & 0x8080808080808080ull;
 }
 
 // The index of the first byte marked in `mask`, 8 if none is.
@@ -187,7 +187,7 @@ inline std::uint64_t DigitsValue(std::uint64_t x, unsigned count) {
 inline std::uint64_t WithoutMark(std::uint64_t x, unsigned at) {
     // 2 << 63 is 0 for a mark at byte 7: then every byte is at or below it.
     const std::uint64_t upToMark = (std::uint64_t{2} << (8 * at + 7)) - 1;
-    return (x & ~upToMark) | (x & (upToMark >> 8)) << 8;
+    return x ^ ((x ^ x << 8) & upToMark);
 }
 
 constexpr std::uint64_t kTens[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
@@ -302,8 +302,7 @@ inline Extended ParseFloatWord(std::string_view text, std::uint64_t word, unsign
         // It must be the mark, and the only byte that is no digit.
         const unsigned other = FirstMarked(mask);
         const unsigned shift = 8 * other;
-        if (static_cast<char>(word >> shift) != decimalMark ||
-            (mask & ~(std::uint64_t{0xFF} << shift)) != 0)
+        if (static_cast<char>(word >> shift) != decimalMark || (mask & (mask - 1)) != 0)
             return ParseFloatOther(text, decimalMark);
         x = WithoutMark(x, other);
         fraction = 7 - other;
