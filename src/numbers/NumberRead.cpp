@@ -174,12 +174,6 @@ inline std::uint64_t EightDigitsValue(std::uint64_t v) {
     return v & 0xFFFFFFFFu;
 }
 
-// The value of the first `count` bytes of x, digit values (1 to 8 of
-// them): they are moved to the top, so the bytes below are leading zeros.
-inline std::uint64_t DigitsValue(std::uint64_t x, unsigned count) {
-    return EightDigitsValue(x << (64 - 8 * count));
-}
-
 // The digit values x with the decimal mark at byte `at` taken out: the
 // digits before it move up one byte over it and a zero digit comes in at
 // byte 0, which as a leading zero leaves the value as it was. Up to and
@@ -191,11 +185,6 @@ inline std::uint64_t WithoutMark(std::uint64_t x, unsigned at) {
 }
 
 constexpr std::uint64_t kTens[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-
-// The first marked byte of the 16 in two masks, 16 if none is.
-inline unsigned FirstMarked(std::uint64_t low, std::uint64_t high) {
-    return low != 0 ? FirstMarked(low) : 8 + FirstMarked(high);
-}
 
 // whole / 10^fraction, as the extended division by the table's power gives
 // it, for whole < 2^63 and fraction < 16.
@@ -335,36 +324,37 @@ Extended ParseFloat(std::string_view text, char decimalMark) {
     const auto rest = static_cast<unsigned>(end - p);
     if (rest <= 8)
         return ParseFloatWord(text, TailWord(begin, end), rest, negative, decimalMark);
-    // Bytes 0 to 7 and 8 to 15 of the rest, zero past its end.
+    // Bytes 0 to 7 of the rest, and its last eight bytes at the top of a
+    // word, the ones they share with the first eight masked to zero.
     const std::uint64_t lowBytes = LoadBytes<std::uint64_t>(p);
-    const std::uint64_t highBytes = LoadBytes<std::uint64_t>(end - 8) >> (8 * (16 - rest));
-    std::uint64_t low = DigitValues(lowBytes), high = DigitValues(highBytes);
+    const std::uint64_t highBytes = LoadBytes<std::uint64_t>(end - 8);
+    std::uint64_t low = DigitValues(lowBytes);
+    std::uint64_t high = DigitValues(highBytes) & (~std::uint64_t{0} << (8 * (16 - rest)));
     const std::uint64_t lowMask = NotDigits(low), highMask = NotDigits(high);
-    // The zero bytes past the end are no digits, so this is at most `rest`.
-    const unsigned other = FirstMarked(lowMask, highMask); // the mark, if any
     unsigned fraction = 0;
-    if (other < rest) {
-        // It must be the mark, with only digits after it; taken out, the
-        // digits before it move up one byte, the last of the low word's
-        // into the high word.
-        fraction = rest - other - 1;
-        const unsigned shift = 8 * (other % 8);
-        const std::uint64_t at = std::uint64_t{0xFF} << shift;
-        if (other < 8) {
-            if (static_cast<char>(lowBytes >> shift) != decimalMark ||
-                FirstMarked(lowMask & ~at, highMask) < rest)
+    if ((lowMask | highMask) != 0) {
+        // It must be the mark, and the only byte that is no digit; taken
+        // out, the digits before it move up one byte, across the words
+        // when it is in the second.
+        if (lowMask != 0) {
+            const unsigned other = FirstMarked(lowMask);
+            if (static_cast<char>(lowBytes >> (8 * other)) != decimalMark ||
+                ((lowMask & (lowMask - 1)) | highMask) != 0)
                 return ParseFloatOther(text, decimalMark);
             low = WithoutMark(low, other);
+            fraction = rest - other - 1;
         } else {
-            if (static_cast<char>(highBytes >> shift) != decimalMark ||
-                8 + FirstMarked(highMask & ~at) < rest)
+            const unsigned other = FirstMarked(highMask);
+            if (static_cast<char>(highBytes >> (8 * other)) != decimalMark ||
+                (highMask & (highMask - 1)) != 0)
                 return ParseFloatOther(text, decimalMark);
-            high = WithoutMark(high, other - 8) | low >> 56;
+            high = WithoutMark(high, other) | (low >> 56) << (8 * (16 - rest));
             low <<= 8;
+            fraction = 7 - other;
         }
     }
-    const std::uint64_t whole = DigitsValue(low, 8) * kTens[rest - 8] + DigitsValue(high, rest - 8);
-    const Extended scaled = DividedByPowerOfTen(whole, fraction);
+    const Extended scaled = DividedByPowerOfTen(
+        EightDigitsValue(low) * kTens[rest - 8] + EightDigitsValue(high), fraction);
     return negative ? -scaled : scaled;
 }
 
