@@ -174,13 +174,14 @@ inline std::uint64_t EightDigitsValue(std::uint64_t v) {
     return v & 0xFFFFFFFFu;
 }
 
-// The digit values x with the decimal mark at byte `at` taken out: the
-// digits before it move up one byte over it and a zero digit comes in at
-// byte 0, which as a leading zero leaves the value as it was. Up to and
-// including the mark there are `at` + 1 bytes, at most 8.
-inline std::uint64_t WithoutMark(std::uint64_t x, unsigned at) {
-    // 2 << 63 is 0 for a mark at byte 7: then every byte is at or below it.
-    const std::uint64_t upToMark = (std::uint64_t{2} << (8 * at + 7)) - 1;
+// The digit values x with the decimal mark taken out, `mark` being its
+// byte's top bit alone (as NotDigits marks it): the digits before it move
+// up one byte over it and a zero digit comes in at byte 0, which as a
+// leading zero leaves the value as it was.
+inline std::uint64_t WithoutMark(std::uint64_t x, std::uint64_t mark) {
+    // The bytes up to and including the mark's; for a mark in byte 7 the
+    // shift leaves 0, and then every byte is.
+    const std::uint64_t upToMark = (mark << 1) - 1;
     return x ^ ((x ^ x << 8) & upToMark);
 }
 
@@ -293,7 +294,7 @@ inline Extended ParseFloatWord(std::string_view text, std::uint64_t word, unsign
         const unsigned shift = 8 * other;
         if (static_cast<char>(word >> shift) != decimalMark || (mask & (mask - 1)) != 0)
             return ParseFloatOther(text, decimalMark);
-        x = WithoutMark(x, other);
+        x = WithoutMark(x, mask);
         fraction = 7 - other;
     }
     const Extended scaled = DividedByPowerOfTen(EightDigitsValue(x), fraction);
@@ -341,14 +342,14 @@ Extended ParseFloat(std::string_view text, char decimalMark) {
             if (static_cast<char>(lowBytes >> (8 * other)) != decimalMark ||
                 ((lowMask & (lowMask - 1)) | highMask) != 0)
                 return ParseFloatOther(text, decimalMark);
-            low = WithoutMark(low, other);
+            low = WithoutMark(low, lowMask);
             fraction = rest - other - 1;
         } else {
             const unsigned other = FirstMarked(highMask);
             if (static_cast<char>(highBytes >> (8 * other)) != decimalMark ||
                 (highMask & (highMask - 1)) != 0)
                 return ParseFloatOther(text, decimalMark);
-            high = WithoutMark(high, other) | (low >> 56) << (8 * (16 - rest));
+            high = WithoutMark(high, highMask) | (low >> 56) << (8 * (16 - rest));
             low <<= 8;
             fraction = 7 - other;
         }
