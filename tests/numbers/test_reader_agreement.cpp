@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstddef>
 #include <random>
 #include <string>
@@ -211,6 +212,27 @@ TEST(ReaderAgreement, IntegerQuotientIsTheExtendedDivision) {
             if (w != 0) wholes.push_back(w);
             const std::uint64_t multiple = five * (1 + rng() % (((std::uint64_t{1} << 62) / five)));
             wholes.push_back(multiple);
+        }
+        // The dividends whose quotients come nearest a rounding border, where
+        // a reciprocal a little too short would round the wrong way: with
+        // w = whole << shift and L the length of 5^f, the product's top
+        // bits are M * 2^62 + (w * 2^(63 + L) mod (5^f * 2^62)) / 5^f, so the
+        // quotient is nearest a multiple of 2^62 (and half of those are
+        // borders) when w * 2^(1 + L) is 1 or -1 modulo 5^f: whole is then
+        // the inverse of 2^(shift + 1 + L), or its negative, modulo 5^f.
+        const int length = 64 - std::countl_zero(five);
+        for (int shift = 1; shift < 63; ++shift) {
+            std::uint64_t inverse = 1; // halved modulo 5^f, shift + 1 + L times
+            for (int k = 0; k < shift + 1 + length; ++k)
+                inverse = (inverse % 2 == 0 ? inverse : inverse + five) / 2;
+            const std::uint64_t least = std::uint64_t{1} << (63 - shift);
+            for (const std::uint64_t residue : {inverse, five - inverse}) {
+                // The first dividends of that residue with that shift.
+                std::uint64_t whole = least - least % five + residue;
+                if (whole < least) whole += five;
+                for (int k = 0; k < 3 && whole < 2 * least; ++k, whole += five)
+                    wholes.push_back(whole);
+            }
         }
         for (const std::uint64_t w : wholes) {
             const ExtendedBits got = number_forms::QuotientByPowerOfTen(w, f);
