@@ -5,9 +5,9 @@
 // at a time in extended precision and scaled by at most three table powers of
 // ten, each step rounded. That, and not the mathematically nearest value, is
 // what decides the digits the program shows, so none of it may be "improved"
-// without changing visible results. The usual short texts are read a word
-// at a time into the same exact integer the accumulation gives them, and
-// scaled by the same table power.
+// without changing visible results. The usual short texts, and the short
+// exponent forms, are read a word at a time or in one pass into the same
+// exact integer the accumulation gives them, and scaled the same way.
 #include "NumberForms.h"
 #include "NumberFormsShared.h"
 
@@ -308,9 +308,10 @@ inline Extended ParseFloatWord(std::string_view text, std::uint64_t word, unsign
 // digits make an exact integer below 10^16, which is what the digit-by-digit
 // accumulation gives (it is exact below 2^64), and the scaling is the one
 // division by a power of ten that Scale makes for at most 31 fraction
-// digits: so the value is the same bits. Anything else (an exponent, more
+// digits: so the value is the same bits. Anything else goes to
+// ParseFloatOther: the exponent forms it reads itself, and the rest (more
 // digits, blanks at the end, a text to reject, a text of more than sixteen
-// bytes) is read digit by digit.
+// bytes) digit by digit.
 Extended ParseFloat(std::string_view text, char decimalMark) {
     if (text.empty() || text.size() > 16) return ParseFloatOther(text, decimalMark);
     const char* const begin = text.data();
