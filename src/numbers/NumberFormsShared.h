@@ -123,6 +123,7 @@ inline constexpr std::array<Extended, 10> kHighPowers = {
 // So T's bits down to the rounding one are those of X, and X is never a
 // tie (a quotient with a bit past 64 places is no integer, so no dyadic
 // fraction either): rounding on the next bit is the correct rounding.
+//
 // 32 bytes each, so that an entry is found with one shift.
 struct alignas(32) Reciprocal {
     UInt128 Value; // ceil(2^(127 + L) / 5^f), 2^(L-1) < 5^f < 2^L
