@@ -127,7 +127,6 @@ inline constexpr std::array<Extended, 10> kHighPowers = {
 // 32 bytes each, so that an entry is found with one shift.
 struct alignas(32) Reciprocal {
     UInt128 Value; // ceil(2^(127 + L) / 5^f), 2^(L-1) < 5^f < 2^L
-    int Length;    // L
     // The quotient's biased exponent when whole has its top bit set and the
     // product's top bit is bit 191: 191 - 127 - L - f + 16383.
     int Exponent;
@@ -155,7 +154,7 @@ constexpr Reciprocal ReciprocalOfFiveTo(int f) {
     }
     // d is odd and above 1, so the division is never exact: round up.
     q = q + UInt128{0, 1};
-    return {q, length, 191 - 127 - length - f + 16383};
+    return {q, 191 - 127 - length - f + 16383};
 }
 
 inline constexpr int kLargestReciprocal = 26;
