@@ -44,6 +44,15 @@ ZORVIK_ERROR_CLASS(EOutOfResources, Exception)
 
 #undef ZORVIK_ERROR_CLASS
 
+// A fault of the command line rather than of a number: an unknown unit or
+// class, units that do not convert, a line that does not split. Exit code 2
+// when it ends a single conversion. Not an Exception: the window never
+// raises it.
+class EUsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 inline constexpr const char* SRangeError = "Range check error";
 inline constexpr const char* SIntOverflow = "Integer overflow";
 inline constexpr const char* SZeroDivide = "Floating point division by zero";

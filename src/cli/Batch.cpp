@@ -7,6 +7,7 @@
 #include "Errors.h"
 #include "NumberForms.h"
 #include "Output.h"
+#include "QuantityText.h"
 
 #include <algorithm>
 #include <bit>
@@ -85,8 +86,11 @@ TUnitPair ResolveUnits(const TUnitNames& names, const TLine& line) {
     return query::ResolveUnitText(names, line.Units, query::ESeparators::ToOrIn);
 }
 
+TLineBatch::TLineBatch(const char* program, ISink& sink)
+    : program_(program), sink_(sink), results_(new char[kResultRoom]) {}
+
 TBatch::TBatch(TCommandLineView& view, const TUnitNames& names, const char* program, ISink& sink)
-    : view_(view), names_(names), program_(program), sink_(sink), results_(new char[kResultRoom]) {}
+    : TLineBatch(program, sink), view_(view), names_(names) {}
 
 namespace {
 
@@ -130,7 +134,7 @@ TLineMarks FindLineMarks(std::string_view data) {
 
 } // namespace
 
-void TBatch::Feed(std::string_view data) {
+void TLineBatch::Feed(std::string_view data) {
     while (!data.empty()) {
         const TLineMarks marks = FindLineMarks(data);
         if (marks.Newline == kNotFound) {
@@ -157,12 +161,12 @@ void TBatch::Feed(std::string_view data) {
     Drain();
 }
 
-void TBatch::Finish() {
+void TLineBatch::Finish() {
     if (!pending_.empty() || overlong_) Feed("\n");
     Drain();
 }
 
-void TBatch::Keep(std::string_view piece) {
+void TLineBatch::Keep(std::string_view piece) {
     if (overlong_) return;
     if (pending_.size() + piece.size() > kLongestLine) {
         // Nothing that long converts: the rest of the line is only counted.
@@ -173,33 +177,41 @@ void TBatch::Keep(std::string_view piece) {
     pending_ += piece;
 }
 
-namespace {
-
 // Where a line's value ends: its first tab or blank. Where that is all the
 // value SplitLine reads, the text from there on splits the same way in every
 // such line that ends in it (a tab and two fields, or a blank and "FROM
 // TO"); a value with a blank before a tab ("2.5 \tinch\tfoot") or after
 // leading blanks is read otherwise.
-std::size_t ValueEnd(std::string_view line) {
+std::size_t TLineBatch::ValueEnd(std::string_view line) {
     return query::byte_words::FindEither(line, '\t', ' ');
 }
 
-} // namespace
+std::size_t TLineBatch::CachedUnits(std::string_view line, std::string_view value) {
+    const std::size_t units = line.size() - ValueEnd(line);
+    return value.size() + units == line.size() ? units : 0;
+}
 
-inline bool TBatch::ConvertSeen(std::string_view line, std::size_t valueEnd) {
+void TLineBatch::AppendResult(std::string_view result) {
+    // A number text, which fits the room past kBlock: never drained here.
+    if (result.size() >= kResultRoom - resultsSize_) Drain();
+    std::memcpy(results_.get() + resultsSize_, result.data(), result.size());
+    resultsSize_ += result.size();
+}
+
+bool TBatch::ConvertSeen(std::string_view line, std::size_t valueEnd) {
     const std::string_view value =
         line.substr(0, valueEnd == kNotFound ? ValueEnd(line) : valueEnd);
     if (value.empty() || value.size() == line.size()) return false;
-    TPairCache::TEntry* const seen = pairs_.Find(line.substr(value.size()));
+    auto* const seen = pairs_.Find(line.substr(value.size()));
     if (!seen) return false;
-    if (!seen->FactorKept) {
-        const Extended* factor = view_.KeptFactor(seen->Pair);
+    TCataloguePair& kept = seen->Payload;
+    if (!kept.FactorKept) {
+        const Extended* factor = view_.KeptFactor(kept.Pair);
         if (!factor) return false;
-        seen->Factor = *factor;
-        seen->FactorKept = true;
+        kept.Factor = *factor;
+        kept.FactorKept = true;
     }
-    char* const end = view_.ConvertWith(results_.get() + resultsSize_, seen->Factor, value);
-    resultsSize_ = static_cast<std::size_t>(end - results_.get());
+    ResultEnds(view_.ConvertWith(ResultAt(), kept.Factor, value));
     return true;
 }
 
@@ -208,16 +220,53 @@ void TBatch::ConvertNew(std::string_view line) {
     const TUnitPair pair = ResolveUnits(names_, fields);
     // Kept where the line's value is all that comes before the text: then
     // every line that ends in the text after a value splits alike.
-    const std::string_view units = line.substr(ValueEnd(line));
-    if (fields.Value.size() + units.size() == line.size()) pairs_.Keep(units, pair);
-    const std::string& result = view_.Convert(pair, fields.Value);
-    // A number text, which fits the room past kBlock: never drained here.
-    if (result.size() >= kResultRoom - resultsSize_) Drain();
-    std::memcpy(results_.get() + resultsSize_, result.data(), result.size());
-    resultsSize_ += result.size();
+    if (const std::size_t units = CachedUnits(line, fields.Value))
+        pairs_.Keep(line.substr(line.size() - units), TCataloguePair{{}, pair, false});
+    AppendResult(view_.Convert(pair, fields.Value));
 }
 
-void TBatch::Convert(std::string_view line, std::size_t valueEnd) {
+TQuantityBatch::TQuantityBatch(bool exponentForm, bool eitherMark, const char* program, ISink& sink)
+    : TLineBatch(program, sink), exponentForm_(exponentForm), eitherMark_(eitherMark),
+      conversions_(TPairCache<std::uint32_t>::kSlots) {}
+
+void TQuantityBatch::Write(const quantity::TUnitConversion& conversion, std::string_view value) {
+    const Extended result =
+        quantity::ConvertValue(conversion, query::ReadQuantityValue(value, eitherMark_));
+    char* const at = ResultAt();
+    ResultEnds(exponentForm_ ? FormatExponentTo(at, result, DecimalMark)
+                             : FormatGeneralTo(at, result, DecimalMark));
+}
+
+bool TQuantityBatch::ConvertSeen(std::string_view line, std::size_t valueEnd) {
+    const std::string_view value =
+        line.substr(0, valueEnd == kNotFound ? ValueEnd(line) : valueEnd);
+    if (value.empty() || value.size() == line.size()) return false;
+    const auto* const seen = pairs_.Find(line.substr(value.size()));
+    if (!seen) return false;
+    Write(conversions_[seen->Payload], value);
+    return true;
+}
+
+void TQuantityBatch::ConvertNew(std::string_view line) {
+    const TLine fields = SplitLine(line);
+    quantity::TUnitConversion conversion;
+    std::string why;
+    const bool read = fields.Tabbed
+                          ? query::ReadQuantityNames(fields.From, fields.To, conversion, why)
+                          : query::ReadQuantityPair(fields.Units, query::ESeparators::ToOrIn,
+                                                    conversion, why);
+    if (!read) throw EUsageError(why);
+    if (const std::size_t units = CachedUnits(line, fields.Value)) {
+        const std::size_t slot = pairs_.Keep(line.substr(line.size() - units), 0);
+        if (slot < conversions_.size()) {
+            pairs_.Find(line.substr(line.size() - units))->Payload = static_cast<std::uint32_t>(slot);
+            conversions_[slot] = conversion;
+        }
+    }
+    Write(conversion, fields.Value);
+}
+
+void TLineBatch::Convert(std::string_view line, std::size_t valueEnd) {
     ++lineNumber_;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     // Every input line gets exactly one output line, empty for a blank or
@@ -238,7 +287,7 @@ void TBatch::Convert(std::string_view line, std::size_t valueEnd) {
     if (resultsSize_ >= kBlock || messages_.size() >= kMessageBlock) Drain();
 }
 
-void TBatch::Fail(std::string_view message) {
+void TLineBatch::Fail(std::string_view message) {
     ++failed_;
     messages_ += program_;
     messages_ += ": line ";
@@ -248,7 +297,7 @@ void TBatch::Fail(std::string_view message) {
     messages_ += '\n';
 }
 
-void TBatch::Drain() {
+void TLineBatch::Drain() {
     if (resultsSize_ == 0 && messages_.empty()) return;
     sink_.Take(std::string_view(results_.get(), resultsSize_), messages_);
     resultsSize_ = 0;
@@ -287,10 +336,9 @@ std::size_t ReadSome(int fd, char* to, std::size_t size) {
 
 } // namespace
 
-long RunBatch(TCommandLineView& view, const TUnitNames& names, int in, int out, int err,
-              const char* program) {
-    TDescriptorSink sink(out, err);
-    TBatch batch(view, names, program, sink);
+namespace {
+
+long Run(TLineBatch& batch, int in) {
     const std::unique_ptr<char[]> buffer(new char[kBlock]);
     // One end of file ends the input, as a terminal's Ctrl+D means it; each
     // piece's results are out before a read that may wait for the next.
@@ -298,6 +346,22 @@ long RunBatch(TCommandLineView& view, const TUnitNames& names, int in, int out, 
         batch.Feed(std::string_view(buffer.get(), got));
     batch.Finish();
     return batch.Failed();
+}
+
+} // namespace
+
+long RunBatch(TCommandLineView& view, const TUnitNames& names, int in, int out, int err,
+              const char* program) {
+    TDescriptorSink sink(out, err);
+    TBatch batch(view, names, program, sink);
+    return Run(batch, in);
+}
+
+long RunQuantityBatch(bool exponentForm, bool eitherMark, int in, int out, int err,
+                      const char* program) {
+    TDescriptorSink sink(out, err);
+    TQuantityBatch batch(exponentForm, eitherMark, program, sink);
+    return Run(batch, in);
 }
 
 } // namespace zorvik::cli

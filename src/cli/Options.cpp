@@ -15,11 +15,12 @@ using query::Quoted;
 
 namespace {
 
-enum : int { kFactor = 256, kList, kNames, kDecimalMark };
+enum : int { kFactor = 256, kList, kNames, kDecimalMark, kCatalogue };
 
 const option kLongOptions[] = {
     {"exponent", no_argument, nullptr, 'e'},
     {"factor", no_argument, nullptr, kFactor},
+    {"catalogue", no_argument, nullptr, kCatalogue},
     {"list", optional_argument, nullptr, kList},
     {"names", optional_argument, nullptr, kNames},
     {"decimal-mark", required_argument, nullptr, kDecimalMark},
@@ -82,6 +83,9 @@ TOptions ParseOptions(int argc, char** argv, const char* program) {
             break;
         case kFactor:
             options.Factor = true;
+            break;
+        case kCatalogue:
+            options.Catalogue = true;
             break;
         case kNames:
             options.Names = true;

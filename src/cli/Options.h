@@ -21,6 +21,7 @@ public:
 struct TOptions {
     bool Exponent = false, Factor = false, List = false, Help = false, Version = false;
     bool Names = false;                   // --names: --list with each unit's other names
+    bool Catalogue = false;               // --catalogue: the window's catalogue and digits
     std::optional<std::string> ListClass; // --list=CLASS, --names=CLASS
     std::optional<char> DecimalMark;
     std::vector<std::string> Operands;

@@ -15,17 +15,22 @@
 
 namespace zorvik::cli {
 
-class TPairCache {
+// What the catalogue's batch keeps for a text: a line's pair, and the
+// factor the view keeps for it once it has one, copied here: it is read on
+// the cache line the text was compared on.
+struct TCataloguePair {
+    Extended Factor{};
+    query::TUnitPair Pair;
+    bool FactorKept = false;
+};
+
+template <typename TPayload> class TPairCache {
 public:
     // The longest text kept; a longer one is resolved every time.
     static constexpr std::size_t kLongest = 102;
 
-    // A line's pair, and the factor the view keeps for it once it has one,
-    // copied here: it is read on the cache line the text was compared on.
     struct alignas(64) TEntry {
-        Extended Factor{};
-        query::TUnitPair Pair;
-        bool FactorKept = false;
+        TPayload Payload{};
         std::uint8_t Size = 0; // 0: empty
         char Text[kLongest];
     };
@@ -41,11 +46,12 @@ public:
         return nullptr;
     }
 
-    // Keeps `pair` for `text`: where the text is kept already, else in a free
-    // slot near its home, else in place of the text at its home, so that the
-    // cache never grows.
-    void Keep(std::string_view text, query::TUnitPair pair) {
-        if (text.size() < 2 || text.size() > kLongest) return;
+    // Keeps `payload` for `text`: where the text is kept already, else in a
+    // free slot near its home, else in place of the text at its home, so
+    // that the cache never grows. The slot's index (below kSlots), or kSlots
+    // for a text not kept.
+    std::size_t Keep(std::string_view text, TPayload payload) {
+        if (text.size() < 2 || text.size() > kLongest) return kSlots;
         const std::size_t home = SlotOf(text);
         TEntry* slot = &slots_[home];
         for (std::size_t probe = 0; probe < kProbes; ++probe) {
@@ -56,13 +62,15 @@ public:
             }
         }
         *slot = TEntry();
-        slot->Pair = pair;
+        slot->Payload = payload;
         slot->Size = static_cast<std::uint8_t>(text.size());
         std::memcpy(slot->Text, text.data(), text.size());
+        return static_cast<std::size_t>(slot - slots_.data());
     }
+    static constexpr std::size_t kSlots = 2048;
 
 private:
-    static constexpr std::size_t kSlots = 2048, kMask = kSlots - 1, kProbes = 4;
+    static constexpr std::size_t kMask = kSlots - 1, kProbes = 4;
 
     static std::uint64_t Word(const char* at) { return query::name_table::Load<std::uint64_t>(at); }
     // The first and last eight bytes, the length, mixed.

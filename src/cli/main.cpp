@@ -7,6 +7,7 @@
 #include "NumberForms.h"
 #include "Options.h"
 #include "Output.h"
+#include "QuantityText.h"
 #include "ShownText.h"
 #include "UnitNames.h"
 #include "UnitPairText.h"
@@ -148,6 +149,73 @@ int List(const TUnitNames& names, const TOptions& options) {
     return kSuccess;
 }
 
+// The conversion the unit operands name, read by the quantity reader: two
+// names as given, or several words split as batch lines split them.
+quantity::TUnitConversion QuantityOperands(const std::vector<std::string>& words,
+                                           ESeparators separators) {
+    quantity::TUnitConversion conversion;
+    std::string why;
+    if (words.size() == 2 && ReadQuantityNames(words[0], words[1], conversion, why))
+        return conversion;
+    std::string joined;
+    for (const std::string& word : words)
+        joined += (joined.empty() ? "" : " ") + word;
+    if (words.size() != 2 && !ReadQuantityPair(joined, separators, conversion, why))
+        throw EUsageError(why);
+    if (words.size() == 2) throw EUsageError(why);
+    return conversion;
+}
+
+// What the answer took where it had a choice to make, said beside it.
+void WriteNote(const quantity::TUnitConversion& conversion) {
+    if (!conversion.Note.empty())
+        WriteMessage(STDERR_FILENO, std::string(kProgram) + ": note: " + conversion.Note + "\n");
+}
+
+// The converter at the units' published values: every unit the quantity
+// reader knows, with prefixes, compounds, temperatures and gauge pressures.
+int RunQuantity(const TOptions& options) {
+    const bool eitherMark = !options.DecimalMark;
+    std::vector<std::string> operands = options.Operands;
+    if (options.Factor) {
+        if (operands.size() < 2) return UsageError("--factor needs FROM and TO");
+        const quantity::TUnitConversion conversion = QuantityOperands(operands, ESeparators::To);
+        WriteAll(STDOUT_FILENO, (options.Exponent ? FormatExponent(conversion.Factor)
+                                                  : FormatGeneral(conversion.Factor)) +
+                                    "\n");
+        WriteNote(conversion);
+        return kSuccess;
+    }
+    if (operands.empty() || (operands.size() == 1 && operands[0] == "-")) {
+        const long failed = RunQuantityBatch(options.Exponent, eitherMark, STDIN_FILENO,
+                                             STDOUT_FILENO, STDERR_FILENO, kProgram);
+        return failed == 0 ? kSuccess : kConversionFailed;
+    }
+    if (operands.size() == 1) {
+        // A whole conversion pasted as one argument: "2.5 inch to mm".
+        const std::string line = operands[0];
+        const std::size_t blank = line.find_first_of(" \t", line.find_first_not_of(" \t"));
+        if (blank == std::string::npos) return UsageError("expected VALUE FROM TO");
+        operands = {line.substr(line.find_first_not_of(" \t"), blank - line.find_first_not_of(" \t")),
+                    line.substr(blank + 1)};
+        const quantity::TUnitConversion conversion =
+            QuantityOperands({operands[1]}, ESeparators::ToOrIn);
+        WriteAll(STDOUT_FILENO,
+                 QuantityResult(conversion, ReadQuantityValue(operands[0], eitherMark),
+                                options.Exponent) + "\n");
+        WriteNote(conversion);
+        return kSuccess;
+    }
+    if (operands.size() < 3) return UsageError("expected VALUE FROM TO");
+    const quantity::TUnitConversion conversion =
+        QuantityOperands({operands.begin() + 1, operands.end()}, ESeparators::ToOrIn);
+    WriteAll(STDOUT_FILENO, QuantityResult(conversion, ReadQuantityValue(operands[0], eitherMark),
+                                           options.Exponent) +
+                                "\n");
+    WriteNote(conversion);
+    return kSuccess;
+}
+
 int Run(const TOptions& options) {
     if (options.Help) {
         WriteAll(STDOUT_FILENO, Help());
@@ -158,6 +226,7 @@ int Run(const TOptions& options) {
         return kSuccess;
     }
     if (options.List && options.Factor) return UsageError("--list and --factor exclude each other");
+    if (!options.List && !options.Catalogue) return RunQuantity(options);
     TCommandLineView view(options.Exponent);
     // A mark given is the one mark read; else either, where it can be read.
     view.ReadEitherMark(!options.DecimalMark);

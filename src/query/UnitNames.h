@@ -4,6 +4,7 @@
 // same whatever its length.
 #pragma once
 
+#include "Errors.h"
 #include "FoldName.h"
 #include "NameTable.h"
 #include "OtherNames.h"
@@ -17,13 +18,7 @@
 
 namespace zorvik::query {
 
-// A fault of the command line rather than of a number: an unknown unit or
-// class, units of two classes, a line that does not split. Exit code 2 when
-// it ends a single conversion.
-class EUsageError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using EUsageError = zorvik::EUsageError;
 
 struct TUnitPair {
     TUnitRef From, To;

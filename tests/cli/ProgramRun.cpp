@@ -55,7 +55,10 @@ void Redirect(const std::filesystem::path& path, int flags, int fd) {
     for (std::string word; emulator >> word;)
         words.push_back(word);
     words.push_back(ZORVIK_CONVERT);
-    words.insert(words.end(), args.begin(), args.end());
+    // These tests hold the converter to the window's digits unless they ask
+    // for the published values.
+    if (args.empty() || args[0] != kPublished) words.push_back("--catalogue");
+    words.insert(words.end(), args.begin() + (!args.empty() && args[0] == kPublished), args.end());
     std::vector<char*> argv;
     for (std::string& word : words)
         argv.push_back(word.data());

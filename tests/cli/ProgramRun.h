@@ -19,6 +19,11 @@ struct TRun {
     bool TimedOut = false; // killed at the deadline
 };
 
+// The program runs with --catalogue (the window's catalogue and digits)
+// unless its arguments start with this, which is dropped: then it converts
+// at the published values, as it does by default.
+inline const std::string kPublished = "@published";
+
 // Runs the program with `args` and `input` on its standard input, in the C
 // locale unless `locale` names another; its standard output goes to `output`
 // when one is named.

@@ -42,7 +42,7 @@ CALL_SECONDS = 120
 
 
 def convert(*args):
-    return subprocess.run([CONVERT, *args], capture_output=True, text=True, check=True,
+    return subprocess.run([CONVERT, "--catalogue", *args], capture_output=True, text=True, check=True,
                           env=dict(os.environ, LC_ALL="C.UTF-8")).stdout.strip()
 
 

@@ -39,13 +39,13 @@ source "$here/desktop_session.sh"
 # shellcheck disable=SC2034 # the tests read them
 {
     query="2.5 inch milimeter"
-    title="2.5 inch = $(LC_ALL=C.UTF-8 "$convert" 2.5 inch milimeter) milimeter"
+    title="2.5 inch = $(LC_ALL=C.UTF-8 "$convert" --catalogue 2.5 inch milimeter) milimeter"
     # the row's second line (class, factor, exponent form) as the shell's
     # JSON writes it, its middle dots escaped
-    description="Length \\u00b7 factor $(LC_ALL=C.UTF-8 "$convert" --factor inch milimeter) \\u00b7 $(LC_ALL=C.UTF-8 "$convert" -e 2.5 inch milimeter)"
+    description="Length \\u00b7 factor $(LC_ALL=C.UTF-8 "$convert" --catalogue --factor inch milimeter) \\u00b7 $(LC_ALL=C.UTF-8 "$convert" --catalogue -e 2.5 inch milimeter)"
     # a query with the names people type, answered in the window's names
     symbols_query="100 km/h mph"
-    symbols_title="100 kilometer / hour = $(LC_ALL=C.UTF-8 "$convert" 100 km/h mph) mile / hour (U.S. statute)"
+    symbols_title="100 kilometer / hour = $(LC_ALL=C.UTF-8 "$convert" --catalogue 100 km/h mph) mile / hour (U.S. statute)"
 }
 # The bus starts the real program for the window.
 echo "$zorvik" >"$tree/window"
@@ -73,7 +73,7 @@ read_window() { /usr/bin/python3 "$self/../e2e/read_window.py" "$@"; }
 # conversion, with zorvik-convert's digits.
 window_shows() {
     local want
-    want=$(printf '%s\n' "$4" "$2" "$3" "$1" "$(LC_ALL=C.UTF-8 "$convert" --factor "$2" "$3")" \
-        "$(LC_ALL=C.UTF-8 "$convert" "$1" "$2" "$3")")
+    want=$(printf '%s\n' "$4" "$2" "$3" "$1" "$(LC_ALL=C.UTF-8 "$convert" --catalogue --factor "$2" "$3")" \
+        "$(LC_ALL=C.UTF-8 "$convert" --catalogue "$1" "$2" "$3")")
     [ "$(read_window state)" = "$want" ]
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace zorvik::query {
+namespace zorvik {
 
 namespace {
 
@@ -101,4 +101,4 @@ std::string Quoted(std::string_view text) {
     return "'" + Escaped(text) + "'";
 }
 
-} // namespace zorvik::query
+} // namespace zorvik

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace zorvik::query {
+namespace zorvik {
 
 // The longest text shown whole; a longer one is cut after this many
 // characters and ends in "…".
@@ -22,4 +22,11 @@ std::string Escaped(std::string_view text);
 // Escaped(text) in single quotes, as messages quote input.
 std::string Quoted(std::string_view text);
 
-} // namespace zorvik::query
+// Where the query layer's callers name them.
+namespace query {
+using zorvik::Escaped;
+using zorvik::kShownCharacters;
+using zorvik::Quoted;
+} // namespace query
+
+} // namespace zorvik

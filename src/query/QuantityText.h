@@ -1,0 +1,37 @@
+// QuantityText: conversions typed as text, read by the quantity reader at
+// the units' published values: the two unit names of a "FROM TO" text
+// however they split, and a value in either decimal mark. zorvik-convert
+// and the desktop search read them here alone.
+#pragma once
+
+#include "Conversion.h"
+#include "UnitPairText.h"
+
+#include <string>
+#include <string_view>
+
+namespace zorvik::query {
+
+// The one way `text` splits into two units that convert: at any blank, or
+// around a separator word ("to"; after a value also "in"). Splits that give
+// the same factor are one. False with `why` set when no split converts (the
+// reason of the split that came nearest: both sides read, then one) or
+// several convert differently.
+bool ReadQuantityPair(std::string_view text, ESeparators separators,
+                      quantity::TUnitConversion& out, std::string& why);
+
+// Both names as given, folded as names are compared (blanks, Hangul).
+bool ReadQuantityNames(std::string_view from, std::string_view to, quantity::TUnitConversion& out,
+                       std::string& why);
+
+// The value of `text` as the window reads a number, with DecimalMark; with
+// `eitherMark`, the other mark too where it can mean nothing else ("2,5"
+// where the mark is "."). Raises EConvertError as ParseFloat does, or with
+// GroupingMessage for a value that may be grouped.
+Extended ReadQuantityValue(std::string_view text, bool eitherMark);
+
+// The value converted and written in the general form, or the exponent form.
+std::string QuantityResult(const quantity::TUnitConversion& conversion, Extended value,
+                           bool exponentForm);
+
+} // namespace zorvik::query
