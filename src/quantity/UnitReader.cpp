@@ -259,6 +259,25 @@ private:
                tokens_.Items[at_ + words].Kind == EToken::Word)
             ++words;
         TCandidates found;
+        // A name with a qualifier in parentheses: "gallon (U.S. liquid)",
+        // "Btu (thermochemical)", as the catalogue lists units.
+        for (std::size_t count = words; count > 0; --count) {
+            const std::size_t open = at_ + count;
+            if (open >= tokens_.Count || tokens_.Items[open].Kind != EToken::Open) continue;
+            std::size_t close = open + 1;
+            while (close < tokens_.Count && tokens_.Items[close].Kind == EToken::Word)
+                ++close;
+            if (close >= tokens_.Count || tokens_.Items[close].Kind != EToken::Close) continue;
+            const char* const begin = tokens_.Items[at_].Text.data();
+            const std::string_view joined(
+                begin, static_cast<std::size_t>(tokens_.Items[close].Text.data() + 1 - begin));
+            int own = 1;
+            if (FindName(table_, joined, found, own, fault_) && own == 1) {
+                at_ = close + 1;
+                return TakeCandidates(table_, found, out, fault_);
+            }
+            if (fault_.Fault != EReadFault::None) return false;
+        }
         for (std::size_t count = words; count > 0; --count) {
             const char* const begin = tokens_.Items[at_].Text.data();
             const std::string_view& last = tokens_.Items[at_ + count - 1].Text;
