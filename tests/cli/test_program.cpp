@@ -126,6 +126,35 @@ TEST(Program, FactorIsTheFactorBoxText) {
     }
 }
 
+// By default the published values, every unit the quantity reader knows;
+// --catalogue gives the window's digits for the same pair.
+TEST(Program, PublishedValuesByDefault) {
+    const std::string p = testing::kPublished;
+    ExpectRuns({
+        {{p, "1", "acre", "ft2"}, "43560\n", "", 0},
+        {{p, "--catalogue", "1", "acer", "foot ^ 2"}, "43559.3926743409\n", "", 0},
+        {{p, "100", "kPa", "psi"}, "14.5037737730209\n", "", 0},
+        {{p, "-e", "70", "°F", "°C"}, "2.1111111111111111E1\n", "", 0},
+        {{p, "--factor", "light year", "angstrom"}, "9.4607304725808E25\n", "", 0},
+        {{p, "2.5 inch to mm"}, "63.5\n", "", 0}, // a whole query as one argument
+        {{p, "1", "pounds", "per", "square", "inch", "kPa"}, "6.89475729316836\n", "", 0},
+        {{p, "--decimal-mark=,", "30", "psig", "bara"}, "3,08167718795051\n",
+         "zorvik-convert: note: gauge pressure counts from the standard atmosphere (101.325 kPa)\n", 0},
+        {{p, "1", "gal", "L"}, "3.785411784\n",
+         "zorvik-convert: note: gal is the US liquid gallon (231 in\u00B3)\n", 0},
+        {{p, "1", "kWh", "kW"}, "",
+         "zorvik-convert: 'kWh' is an energy and 'kW' a power: they do not convert\n", 2},
+        {{p, "-500", "°F", "K"}, "", "zorvik-convert: -500 °F is below absolute zero (-459.67 °F)\n", 2},
+        {{p, "abc", "m", "ft"}, "", "zorvik-convert: 'abc' is not a valid floating point value\n", 1},
+        // Batch lines: tabs or blanks, compounds, prefixes and temperatures;
+        // a failed line gives an empty one.
+        {{p},
+         "0.06\n-40\n1\n\n449.617886199421\n",
+         "zorvik-convert: line 4: 'kWh' is an energy and 'kW' a power: they do not convert\n", 1,
+         "1\tL/min\tm³/h\n-40 F C\n3.6 km/h to m/s\n1 kWh kW\n2 kN lbf\n"},
+    });
+}
+
 TEST(Program, ConversionsAndTheirForms) {
     ExpectRuns({
         {{"2.5", "inch", "milimeter"}, "63.5\n", "", 0},
