@@ -41,13 +41,17 @@ std::string Usage() {
 
 std::string Help() {
     return Usage() +
-           "Convert VALUE from unit FROM to unit TO with Zorvik's catalogue and its\n"
-           "80-bit arithmetic, printing the digits the Zorvik window shows.\n"
+           "Convert VALUE from unit FROM to unit TO at the units' published values, in\n"
+           "Zorvik's 80-bit arithmetic and number forms: SI prefixes (km, kPa, MW),\n"
+           "compounds (L/min, W/(m2 K), lbf*ft/s), temperatures (degF, degC, K) and\n"
+           "their intervals (delta_degC), gauge and absolute pressures (psig, bara).\n"
+           "With --catalogue, use the window's catalogue and print its digits.\n"
            "With no VALUE, or with -, read lines of VALUE FROM TO from standard input\n"
            "(fields separated by tabs, or by blanks where the unit names allow only one\n"
            "split, with or without \"to\" or \"in\" between them) and print one result per\n"
            "line, each as soon as its line arrives.\n"
            "\n"
+           "      --catalogue         convert with the window's catalogue, giving its digits\n"
            "  -e, --exponent          show numbers in exponent form (the window's F-E)\n"
            "      --factor            print the factor from FROM to TO instead of a result\n"
            "      --list[=CLASS]      list the classes, or the units of CLASS\n"
@@ -75,6 +79,9 @@ std::string Help() {
            "\n"
            "Examples:\n"
            "  zorvik-convert 2.5 inch milimeter      prints 63.5\n"
+           "  zorvik-convert 100 kPa psi             prints 14.5037737730209\n"
+           "  zorvik-convert 70 degF degC            prints 21.1111111111111\n"
+           "  zorvik-convert --catalogue 1 acer \"foot ^ 2\"   prints 43559.3926743409\n"
            "  zorvik-convert -e --factor foot inch   prints 1.2E1\n"
            "  zorvik-convert 2.5 inch in milimeter   prints 63.5\n"
            "  printf '1\\tlight year\\tmeter\\n' | zorvik-convert\n";
