@@ -148,6 +148,9 @@ void TfrmMain::BindEvents() {
             [&app, this] { app.Run([this] { commands_->cboxFEClick(); }); });
     connect(btnCalc, &QPushButton::clicked, this,
             [&app, this] { app.Run([this] { commands_->btnCalcClick(); }); });
+    // Enter in the input box presses Calc, the way a user who has just typed
+    // a value expects; the button itself stays as drawn, never the default.
+    connect(edtInputData, &QLineEdit::returnPressed, btnCalc, &QAbstractButton::click);
 }
 
 void TfrmMain::SetClientSize(int width, int height) {
