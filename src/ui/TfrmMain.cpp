@@ -13,6 +13,7 @@
 #include "FormParts.h"
 #include "NumberForms.h"
 #include "QtNotificationArea.h"
+#include "ReadableColours.h"
 #include "TrayIcon.h"
 
 #include <QCheckBox>
@@ -172,9 +173,13 @@ void TfrmMain::changeEvent(QEvent* event) {
     // The user changed the locale: Calc reads and writes numbers with the new
     // decimal mark from now on.
     if (event->type() == QEvent::LocaleChange) LoadNumberSettings();
-    // The system's colours changed (a new theme, a dark mode).
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+    // The system's colours changed (a new theme, a dark mode): the design's
+    // colours are worked out again for the new window colour.
+    if (event->type() == QEvent::PaletteChange ||
+        event->type() == QEvent::ApplicationPaletteChange) {
         FollowWindowText();
+        FollowDesignColours(this);
+    }
     QMainWindow::changeEvent(event);
 }
 

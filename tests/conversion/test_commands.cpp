@@ -310,11 +310,11 @@ TEST_F(Commands, ListCommandWithoutSelectionDoesNothing) {
 TEST_F(Commands, AUnitChangeReturnsTheResultToResult) {
     struct Row {
         const char* name;
-        bool source;         // the list the user changes
-        const char* unit;    // the unit chosen there
+        bool source;      // the list the user changes
+        const char* unit; // the unit chosen there
         bool fe;
-        const char* factor;  // the factor box afterwards
-        const char* result;  // Calc's text afterwards, input 2
+        const char* factor; // the factor box afterwards
+        const char* result; // Calc's text afterwards, input 2
     };
     const Row rows[] = {
         {"new source", true, "inch", false, "0.0254", "0.0508"},
