@@ -164,4 +164,43 @@ TEST_F(KeyboardTest, EnterInTheInputBoxPressesCalc) {
     }
 }
 
+// After a class change neither list has a current row; the one with the
+// focus still shows the focus mark, on the first row, and the other none.
+// Compared from the lists' own pixels, with and without the focus.
+TEST_F(KeyboardTest, TheFocusedListShowsTheFocusMarkAfterAClassChange) {
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    for (QListWidget* list : {form->lboxSourceItem, form->lboxDestinationItem}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        QListWidget* other =
+            list == form->lboxSourceItem ? form->lboxDestinationItem : form->lboxSourceItem;
+        list->setFocus();
+        // A choice first, so that the class change has a current row to take.
+        form->Length1->trigger();
+        ClickItem(list, "inch");
+        form->Area1->trigger();
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        ASSERT_FALSE(list->currentIndex().isValid());
+        const QRect firstRow = list->visualItemRect(list->item(0));
+        const QImage focused = list->viewport()->grab().toImage();
+        other->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), other);
+        const QImage unfocused = list->viewport()->grab().toImage();
+        const qreal ratio = focused.devicePixelRatio();
+        const QRect pixels(firstRow.topLeft() * ratio, firstRow.size() * ratio);
+        EXPECT_NE(focused.copy(pixels), unfocused.copy(pixels)) << "no focus mark on the first row";
+        // Below the first row nothing changes: the mark is no selection.
+        const QRect rest(0, pixels.bottom() + 1, focused.width(),
+                         focused.height() - pixels.bottom() - 1);
+        EXPECT_EQ(focused.copy(rest), unfocused.copy(rest));
+        // And the first key still goes to the first row. (The focus coming
+        // back gives the list a current row of its own: a new class takes it.)
+        list->setFocus();
+        form->Area1->trigger();
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_EQ(list->currentRow(), 0);
+        EXPECT_TRUE(list->item(0)->isSelected());
+    }
+}
+
 } // namespace
