@@ -312,7 +312,9 @@ managed "$win" || fail "the window came back with no taskbar entry"
 until_ok 20 active "$win" || fail "the window a left click brought back was not activated"
 
 step "left click on the icon: the window behind another comes to the front"
-xmessage -name zorvik-cover -geometry 780x560+0+0 "a window over the program" &
+# Below the panel's strip at the top, which an autohiding panel needs in
+# reach of the pointer to show itself.
+xmessage -name zorvik-cover -geometry 760x520+20+60 "a window over the program" &
 cover=$!
 pids+=("$cover")
 cover_window() { xdotool search --onlyvisible --classname '^zorvik-cover$' 2>/dev/null | head -1; }
