@@ -67,10 +67,14 @@ void TConversionCommands::FormCreate() {
 
 // The list commands run for the user's own choices, which always select an
 // item; run with no selection they have nothing to read and do nothing.
+// A new unit makes the result on screen one that the shown factor no longer
+// gives (and Ctrl+C would copy it): it goes back to "Result" until the next
+// Calc, as after a class command.
 void TConversionCommands::ChooseUnit(int selected, Extended& factor,
                                      int (IConversionView::*otherSelected)() const) {
     if (selected == kNoSelection) return;
     factor = UnitAt(selected).Factor;
+    view_.SetResultText(kNoResultText);
     if ((view_.*otherSelected)() == kNoSelection) return;
     view_.SetFactorText(FormatNumber(Factor()));
 }

@@ -33,7 +33,8 @@ extern std::string SelectedTag;
 // Back to the state at start (both factors 0, no tag).
 void ResetConversionState();
 
-// The result text before any Calc, and again after every class command.
+// The result text before any Calc, and again after every class command and
+// every unit choice.
 inline constexpr const char* kNoResultText = "Result";
 
 class TConversionCommands;

@@ -52,6 +52,13 @@ TfrmSplash::TfrmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWind
     move(CentredOnScreen(*this));
 }
 
+// A new theme while the splash shows: its design colours follow.
+void TfrmSplash::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        FollowDesignColours(this);
+    QWidget::changeEvent(event);
+}
+
 bool WaitUntilExposed(QWindow* window, int timeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);
     // Wakes the wait below at the deadline when no event comes at all.

@@ -28,6 +28,9 @@ public:
     // Shows the window and paints it completely before returning: no event
     // loop runs while the program waits behind it.
     void ShowPainted();
+
+protected:
+    void changeEvent(QEvent* event) override;
 };
 
 extern TfrmSplash* frmSplash;

@@ -33,9 +33,7 @@ TAboutBox::TAboutBox()
     QFont buttonFont(QStringLiteral("Arial"));
     buttonFont.setPixelSize(13);
     OKButton->setFont(buttonFont);
-    QPalette buttonPalette = OKButton->palette();
-    buttonPalette.setColor(QPalette::ButtonText, QColor(0, 0, 0));
-    OKButton->setPalette(buttonPalette);
+    SetDesignColour(OKButton, QPalette::ButtonText, QColor(0, 0, 0));
     OKButton->setGeometry(137, 161, 80, 27);
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this,
@@ -61,6 +59,13 @@ TAboutBox::TAboutBox()
     Label2 = MakeArialLabel(Panel1, "Label2", QStringLiteral("Zorvik"), QRect(127, 17, 0, 19), 16,
                             QColor(0, 0, 255), true);
     Label2->resize(Label2->sizeHint().width(), 19);
+}
+
+// A new theme while the box exists: its design colours follow.
+void TAboutBox::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        FollowDesignColours(this);
+    QDialog::changeEvent(event);
 }
 
 void TAboutBox::OKButtonClick() {

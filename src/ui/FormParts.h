@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QScreen>
 
+#include "ReadableColours.h"
+
 #include <algorithm>
 
 namespace zorvik {
@@ -21,12 +23,10 @@ inline QLabel* MakeArialLabel(QWidget* parent, const char* name, const QString& 
     font.setBold(bold);
     font.setItalic(italic);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
     // On a panel of the button face a label would take the button's text
     // colour and lose its own.
     label->setForegroundRole(QPalette::WindowText);
+    SetDesignColour(label, QPalette::WindowText, colour);
     label->setGeometry(bounds);
     return label;
 }

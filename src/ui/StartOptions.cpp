@@ -5,6 +5,7 @@
 #include "ConvTbl1.h"
 #include "ConvTbl3.h"
 #include "Errors.h"
+#include "FoldName.h"
 #include "ShownText.h"
 #include "UnitNames.h"
 
@@ -85,8 +86,9 @@ std::string Help() {
            "already, its window comes to the front and takes the conversion, and this\n"
            "command ends.\n"
            "\n"
-           "      --class=CLASS   the class of both units, by its Convert menu caption or\n"
-           "                      tag; chooses among classes that share a unit name\n"
+           "      --class=CLASS   the class of both units, by its Convert menu caption (or\n"
+           "                      any beginning of it no other caption shares) or tag;\n"
+           "                      chooses among classes that share a unit name\n"
            "      --from=UNIT     the source unit\n"
            "      --to=UNIT       the destination unit\n"
            "      --value=VALUE   the value to convert, with the user's decimal mark\n"
@@ -145,10 +147,30 @@ names::TUnitRef InClass(const names::TUnitNames& units, const std::vector<names:
         names::Quoted(name) + " is a unit of " + classes + ", not of " + units.ClassName(c), false);
 }
 
+// The class --class names: its caption or its tag, in any case, or any
+// beginning of its caption that no other caption shares ("pressure" for
+// "Pressure & Stress"). A caption or tag given whole wins over the longer
+// captions it begins ("Mass" over "Mass / Area"); a beginning that several
+// share is refused with them named, never guessed.
+std::uint16_t ClassNamed(const names::TUnitNames& units, const std::string& name) {
+    if (const std::uint16_t whole = units.FindClass(name)) return whole;
+    const std::string folded = names::FoldName(name);
+    std::vector<std::uint16_t> begun;
+    if (!folded.empty())
+        for (const std::uint16_t c : units.Classes())
+            if (names::FoldName(units.ClassName(c)).rfind(folded, 0) == 0) begun.push_back(c);
+    if (begun.empty()) throw EStartError(UnknownClass(units, name), false);
+    if (begun.size() == 1) return begun.front();
+    std::string candidates;
+    for (const std::uint16_t c : begun)
+        candidates += (candidates.empty() ? "" : ", ") + units.ClassName(c);
+    throw EStartError("ambiguous class " + names::Quoted(name) + "; it could be " + candidates,
+                      false);
+}
+
 names::TUnitPair ResolveUnits(const names::TUnitNames& units, const TArguments& read) {
     if (!read.Class) return units.Resolve(*read.From, *read.To);
-    const std::uint16_t c = units.FindClass(*read.Class);
-    if (c == 0) throw EStartError(UnknownClass(units, *read.Class), false);
+    const std::uint16_t c = ClassNamed(units, *read.Class);
     const auto* from = units.Find(*read.From);
     const auto* to = units.Find(*read.To);
     // An unknown name is reported with its closest names, as zorvik-convert does.

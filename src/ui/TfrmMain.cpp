@@ -13,6 +13,7 @@
 #include "FormParts.h"
 #include "NumberForms.h"
 #include "QtNotificationArea.h"
+#include "ReadableColours.h"
 #include "TrayIcon.h"
 
 #include <QCheckBox>
@@ -148,6 +149,9 @@ void TfrmMain::BindEvents() {
             [&app, this] { app.Run([this] { commands_->cboxFEClick(); }); });
     connect(btnCalc, &QPushButton::clicked, this,
             [&app, this] { app.Run([this] { commands_->btnCalcClick(); }); });
+    // Enter in the input box presses Calc, the way a user who has just typed
+    // a value expects; the button itself stays as drawn, never the default.
+    connect(edtInputData, &QLineEdit::returnPressed, btnCalc, &QAbstractButton::click);
 }
 
 void TfrmMain::SetClientSize(int width, int height) {
@@ -169,9 +173,13 @@ void TfrmMain::changeEvent(QEvent* event) {
     // The user changed the locale: Calc reads and writes numbers with the new
     // decimal mark from now on.
     if (event->type() == QEvent::LocaleChange) LoadNumberSettings();
-    // The system's colours changed (a new theme, a dark mode).
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+    // The system's colours changed (a new theme, a dark mode): the design's
+    // colours are worked out again for the new window colour.
+    if (event->type() == QEvent::PaletteChange ||
+        event->type() == QEvent::ApplicationPaletteChange) {
         FollowWindowText();
+        FollowDesignColours(this);
+    }
     QMainWindow::changeEvent(event);
 }
 

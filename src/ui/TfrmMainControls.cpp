@@ -6,6 +6,7 @@
 #include "CopyableText.h"
 #include "FormParts.h"
 #include "NumberForms.h"
+#include "ReadableColours.h"
 #include "UnitListBox.h"
 
 #include <QApplication>
@@ -57,14 +58,14 @@ void SetTextColour(QWidget* widget, QPalette::ColorRole role, const QColor& colo
     widget->setPalette(palette);
 }
 
-// A label in Arial 12; an invalid colour leaves its text colour to
-// FollowWindowText.
+// A label in Arial 12 in a design colour; an invalid colour leaves its text
+// colour to FollowWindowText.
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& caption, int left, int top,
                   const QColor& colour) {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(QLatin1String(name));
     label->setFont(Arial12());
-    if (colour.isValid()) SetTextColour(label, QPalette::WindowText, colour);
+    if (colour.isValid()) SetDesignColour(label, QPalette::WindowText, colour);
     label->move(left, top);
     AutoSize(label);
     return label;
@@ -75,7 +76,7 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& text, cons
     auto* edit = new QLineEdit(text, parent);
     edit->setObjectName(QLatin1String(name));
     edit->setFont(Arial12());
-    SetTextColour(edit, QPalette::Text, Red);
+    SetDesignColour(edit, QPalette::Text, Red);
     edit->setGeometry(bounds);
     edit->setAccessibleName(accessibleName);
     return edit;
@@ -121,7 +122,7 @@ void TfrmMain::CreateControls() {
     gboxConversionItem = new QGroupBox(QStringLiteral("  Conversion Item  "), client_);
     gboxConversionItem->setObjectName(QStringLiteral("gboxConversionItem"));
     gboxConversionItem->setFont(Arial12());
-    SetTextColour(gboxConversionItem, QPalette::WindowText, Maroon);
+    SetDesignColour(gboxConversionItem, QPalette::WindowText, Maroon);
     gboxConversionItem->setGeometry(0, 148, 616, 256);
     groupHeight_ = 256;
     lblToItem = MakeLabel(gboxConversionItem, "lblToItem", QStringLiteral("Destination Item"), 220,

@@ -33,6 +33,11 @@ void TfrmMain::CreateTrayIcon() {
     TrayIcon1 = trayIcon_.get();
 
     TrayIcon1->SetHint("Press Mouse Right Button");
+    // A click on an application's icon shows or raises its window on every
+    // desktop today: the left button does what the menu's Restore does. The
+    // component raises the click on the release of a press it saw, so the
+    // second press of a double click (a double-click message) adds nothing.
+    TrayIcon1->OnClick = [this](TObject*) { pmnuRestoreClick(); };
     // The icon's own stored picture goes straight into its icon object, so
     // the tray goes on showing the program's icon.
     TrayIcon1->Icon()->SetImage(

@@ -159,8 +159,8 @@ TEST_F(Commands, CalcMultipliesTheInput) {
 
 TEST_F(Commands, FEBeforeAnyDestinationAsksForOne) {
     commands.Length1Click();
-    ForgetWrites();
     PickSource("inch");
+    ForgetWrites();
     ToggleFE();
     ToggleFE();
     EXPECT_EQ(view.Messages, (std::vector<std::string>{"Select Item !", "Select Item !"}));
@@ -292,12 +292,69 @@ TEST_F(Commands, SourceChoiceCopiesTheUnitsFactorExactly) {
 TEST_F(Commands, ListCommandWithoutSelectionDoesNothing) {
     ChooseInchToMilimeter();
     const Extended before = SourceFactor;
-    view.FactorText.reset();
+    commands.btnCalcClick();
+    ForgetWrites();
     source.Selected = -1;
     commands.lboxSourceItemClick();
     destination.Selected = -1;
     commands.lboxDestinationItemClick();
     EXPECT_EQ(SourceFactor, before);
+    EXPECT_FALSE(view.FactorText);
+    EXPECT_FALSE(view.ResultText);
+}
+
+// Foot to meter, Calc, then another unit in either list: the result shown
+// would be one the new factor does not give, so it goes back to "Result"
+// while the factor box follows the new pair. F-E and the input are the
+// user's and stay; the next Calc gives the new pair's number.
+TEST_F(Commands, AUnitChangeReturnsTheResultToResult) {
+    struct Row {
+        const char* name;
+        bool source;      // the list the user changes
+        const char* unit; // the unit chosen there
+        bool fe;
+        const char* factor; // the factor box afterwards
+        const char* result; // Calc's text afterwards, input 2
+    };
+    const Row rows[] = {
+        {"new source", true, "inch", false, "0.0254", "0.0508"},
+        {"new source, F-E", true, "inch", true, "2.54E-2", "5.08E-2"},
+        {"new destination", false, "milimeter", false, "304.8", "609.6"},
+        {"new destination, F-E", false, "milimeter", true, "3.048E2", "6.096E2"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ResetConversionState();
+        view.FE = row.fe;
+        commands.Length1Click();
+        PickSource("foot");
+        PickDestination("meter");
+        view.Input = "2";
+        commands.btnCalcClick();
+        ASSERT_NE(view.ResultText, "Result");
+        if (row.source)
+            PickSource(row.unit);
+        else
+            PickDestination(row.unit);
+        EXPECT_EQ(view.ResultText, "Result");
+        EXPECT_EQ(view.FactorText, row.factor);
+        EXPECT_EQ(view.FE, row.fe);
+        EXPECT_EQ(view.Input, "2");
+        commands.btnCalcClick();
+        EXPECT_EQ(view.ResultText, row.result);
+    }
+}
+
+// With only one list chosen after a class change, Calc gives 0; choosing
+// another destination still clears it, though no factor is shown yet.
+TEST_F(Commands, AUnitChangeWithoutAPairClearsTheResultToo) {
+    commands.Length1Click();
+    PickDestination("meter");
+    commands.btnCalcClick();
+    ASSERT_EQ(view.ResultText, "0");
+    ForgetWrites();
+    PickDestination("inch");
+    EXPECT_EQ(view.ResultText, "Result");
     EXPECT_FALSE(view.FactorText);
 }
 

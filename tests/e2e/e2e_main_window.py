@@ -3,8 +3,9 @@
 the splash is up for a second before the main window, the main window and
 the About box show centred on the screen with their frames and carry the
 program's icon at every size for the window manager, Convert > Length
-with "inch" -> "milimeter" and Calc shows 25.4, and Exit ends the program
-with code 0. Keeps screenshots in the artifacts folder.
+with "inch" -> "milimeter" and Calc shows 25.4, Enter in the input box
+computes a typed value, a new destination unit returns the result to
+"Result", and Exit ends the program with code 0. Keeps screenshots in the artifacts folder.
 
 With "openbox" as third argument the run has a real window manager, whose
 frame (title bar and borders) is what must be centred.
@@ -153,6 +154,23 @@ def main():
     wait_for("the factor 25.4", lambda: factor.getText(0, -1) == "25.4")
     press(find(frame, named("Calc", "push button")))
     wait_for("the result 25.4", lambda: find(frame, named("25.4", "label")))
+
+    # A new value typed into the input box, then Enter: Calc's result.
+    click_centre(find(frame, named("Input Value", "text")))
+    subprocess.run(["xdotool", "key", "ctrl+a"], check=True)
+    subprocess.run(["xdotool", "type", "--delay", "20", "14.7"], check=True)
+    entered = find(frame, named("Input Value", "text")).queryText()
+    wait_for("14.7 in the input box", lambda: entered.getText(0, -1) == "14.7")
+    subprocess.run(["xdotool", "key", "Return"], check=True)
+    wait_for("the result 373.38 after Enter", lambda: find(frame, named("373.38", "label")))
+    # Another destination: the factor follows, the old result goes.
+    click_centre(wait_for("inch", lambda: find(destination, named("inch"))))
+    wait_for("the factor 1", lambda: factor.getText(0, -1) == "1")
+    wait_for("the result back to Result", lambda: find(frame, named("Result", "label")))
+    # The list has the focus now; Enter computes from the input box.
+    click_centre(find(frame, named("Input Value", "text")))
+    subprocess.run(["xdotool", "key", "Return"], check=True)
+    wait_for("the result 14.7 after Enter", lambda: find(frame, named("14.7", "label")))
 
     window_id = visible_windows("^Conversion$")[0]
     check_centred("main window", window_id)

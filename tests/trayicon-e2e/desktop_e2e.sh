@@ -62,6 +62,8 @@ source "$here/desktop_session.sh"
 #   maps_begin, maps_since   how many times the main window was shown since
 #   tray_stop, tray_restart  the desktop's tray going (as in a crash) and
 #                   coming back, ready again
+# and, where a real pointer can reach the icon from outside:
+#   left_click_icon NAME  the left button on the icon, found on the screenshot NAME.png
 # shellcheck source=desktop_gnome.sh disable=SC1091
 case "$desktop" in
 gnome-x11 | gnome-wayland) source "$here/desktop_gnome.sh" ;;
@@ -109,6 +111,14 @@ check_round() {
     until_ok 15 window_is shown || fail "Restore did not bring the window back"
     shot "$order-3-restored"
     why=$(one_icon) || fail "not exactly one icon of ours after Restore: $why"
+
+    if declare -F left_click_icon >/dev/null; then
+        step "$order: a left click on the icon brings the hidden window back"
+        minimize
+        until_ok 15 window_is absent || fail "the window did not go to the tray (it is $(window_state))"
+        left_click_icon "$order-4-before-click" || fail "no icon to click"
+        until_ok 15 window_is shown || fail "a left click did not bring the window back"
+    fi
 
     [ "$order" = after ] && tray_goes_and_returns
 

@@ -28,6 +28,13 @@ tray_restart() { tray_start; }
 # differs from the panel's colour in its strip.
 icon_drawn() { x_shot "$1" && panel_icon_box "$artifacts/$1.png" "$panel_colour" "$panel_height"; }
 shot() { x_shot "$1"; }
+# The panel's tray hands a left click on an item to it as Activate.
+left_click_icon() {
+    local box x y w h
+    box=$(icon_drawn "$1") || return 1 # "icon at x,y, wxh"
+    read -r x y w h < <(sed 's/icon at \([0-9]*\),\([0-9]*\), \([0-9]*\)x\([0-9]*\)/\1 \2 \3 \4/' <<<"$box")
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+}
 icons_shown() { echo $(($(sni count 0) + $(xembed_docked))); }
 window_state() { x_window_state; }
 minimize() { x_minimize; }

@@ -3,8 +3,9 @@
 # StatusNotifierItem host (waybar's tray), checked from outside: the icon is
 # registered with the watcher and drawn in the bar; the minimize button of
 # the window's title bar, clicked through a virtual pointer, hides the window
-# to the tray only while the icon is there; the icon's D-Bus menu restores the
-# window and quits the program; a host that goes while the window is hidden
+# to the tray only while the icon is there; a left click on the icon in the
+# bar brings it back; the icon's D-Bus menu restores the window and quits the
+# program; a host that goes while the window is hidden
 # brings the window back, and one that comes back brings the icon; Quit ends
 # the program with code 0 without showing the main window again. sway refuses
 # to run as root: run as root, the test runs the session as an unprivileged
@@ -214,7 +215,7 @@ start_bar
 icon_in_bar 1-icon
 [ "$(sni count "$app")" = 1 ] || fail "not exactly one item of ours: $(sni count "$app")"
 
-step "a left click (Activate) does nothing the user sees; the window stays"
+step "Activate (a left click) with the window shown: the window stays shown"
 sni activate "$app" || fail "Activate failed"
 # Anchored: the program answers a call made after the Activate only once it
 # has handled the Activate (its item's calls are taken in order).
@@ -226,6 +227,14 @@ step "minimize hides the window to the tray; the icon stays"
 minimize
 until_ok 20 window_is absent || fail "the window did not go to the tray"
 icon_in_bar 2-minimized
+
+step "a left click on the icon in the bar (waybar sends Activate) brings the window back"
+read -r icon_w icon_h icon_x icon_y < <(icon_box 2-minimized) || fail "no icon box"
+"$work/wl_click" $((icon_x + icon_w / 2)) $((icon_y + icon_h / 2)) 1024 768 || fail "could not click"
+until_ok 20 window_is shown || fail "a left click on the icon did not bring the window back"
+shot 2b-clicked-back
+minimize
+until_ok 20 window_is absent || fail "the window did not go to the tray again"
 
 step "Restore from the icon's menu brings the window back"
 sni menu "$app" Restore || fail "no Restore in the icon's menu"

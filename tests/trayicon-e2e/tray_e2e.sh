@@ -241,6 +241,19 @@ menu_pick() {
     xdotool mousemove "$x" "$y" click 1
 }
 
+# left_click_icon [count]: the left button on the icon, once or (count 2) as
+# a double click.
+left_click_icon() {
+    local icon
+    reveal_panel
+    icon=$(xdotool search --onlyvisible --name "$icon_title" | head -1)
+    [ -n "$icon" ] || fail "no icon to click"
+    eval "$(xdotool getwindowgeometry --shell "$icon")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click --repeat "${1:-1}" --delay 80 1
+}
+# maps_and_unmaps <log>: "maps/unmaps" of the main window in an xev log.
+maps_and_unmaps() { echo "$(grep -c MapNotify "$1")/$(grep -c UnmapNotify "$1")"; }
+
 start_xvfb "$work/display" -screen 0 800x600x24 || fail "Xvfb did not start"
 pids+=($!)
 configure_host
@@ -289,6 +302,46 @@ menu_pick first "2-popup"
 until_ok 20 visible "$main_title" || fail "Restore did not bring the window back"
 managed "$win" || fail "restored window has no taskbar entry"
 until_ok 20 active "$win" || fail "the restored window was not activated"
+
+step "left click on the icon: the hidden window comes back, as Restore brings it"
+xdotool windowminimize "$win"
+until_ok 20 unmanaged "$win" || fail "window not hidden to the icon"
+left_click_icon
+until_ok 20 visible "$main_title" || fail "a left click did not bring the window back"
+managed "$win" || fail "the window came back with no taskbar entry"
+until_ok 20 active "$win" || fail "the window a left click brought back was not activated"
+
+step "left click on the icon: the window behind another comes to the front"
+# Below the panel's strip at the top, which an autohiding panel needs in
+# reach of the pointer to show itself.
+xmessage -name zorvik-cover -geometry 760x520+20+60 "a window over the program" &
+cover=$!
+pids+=("$cover")
+cover_window() { xdotool search --onlyvisible --classname '^zorvik-cover$' 2>/dev/null | head -1; }
+until_ok 20 eval '[ -n "$(cover_window)" ]' || fail "the covering window did not show"
+cover_win=$(cover_window)
+xdotool windowactivate "$cover_win"
+until_ok 20 active "$cover_win" || fail "the covering window did not take the front"
+left_click_icon
+until_ok 20 active "$win" || fail "a left click did not raise the window"
+shot "2c-raised-by-click"
+kill "$cover" && wait "$cover" 2>/dev/null
+
+step "double click on the icon: the window comes back once; the left button opens no menu"
+xdotool windowminimize "$win"
+until_ok 20 unmanaged "$win" || fail "window not hidden to the icon"
+x_maps_begin "$work/double-click-events.log" || fail "the window's events are not watched"
+before=$(shown_windows)
+left_click_icon 2
+until_ok 20 visible "$main_title" || fail "a double click did not bring the window back"
+until_ok 20 active "$win" || fail "the window a double click brought back was not activated"
+# Anchored: the program has handled both clicks once it answers a ping sent
+# after them; its map is in the log once the window shows.
+"$x_ping" "$win" || fail "the program did not answer a ping"
+until_ok 10 grep -q MapNotify "$work/double-click-events.log"
+[ "$(maps_and_unmaps "$work/double-click-events.log")" = 1/0 ] ||
+    fail "the double click showed the window other than once: maps/unmaps $(maps_and_unmaps "$work/double-click-events.log")"
+popup=$(new_popup "$before") && fail "the left button opened a menu ($popup)"
 
 if [ "$host" = tint2-autohide ]; then
     step "the panel hides itself: minimize still hides to the icon, which comes back with the panel"

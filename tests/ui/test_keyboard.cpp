@@ -1,5 +1,6 @@
 // The whole flow from the keyboard alone: menu mnemonics, the tab order, the
-// list keys, Space on F-E, Enter and Space on Calc, Alt+A and File > Exit.
+// list keys, Space on F-E, Enter and Space on Calc, Enter in the input box,
+// Alt+A and File > Exit.
 #include "GuiTest.h"
 #include "UserInput.h"
 
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -119,6 +121,86 @@ TEST_F(KeyboardTest, WholeFlow) {
     ASSERT_EQ(QApplication::activePopupWidget(), form->mnuFile);
     Press(Qt::Key_X);
     EXPECT_FALSE(form->isVisible());
+}
+
+// Enter in the input box is Calc's own command, its error box included;
+// Enter in the factor box computes nothing, and Calc is never drawn as the
+// default button.
+TEST_F(KeyboardTest, EnterInTheInputBoxPressesCalc) {
+    const struct {
+        const char* Name;
+        QLineEdit* Target;
+        Qt::Key Key;
+        const char* Input;
+        const char* Result; // the result text afterwards
+        const char* Error;  // the error box's text, if one shows
+    } cases[] = {
+        {"Return", form->edtInputData, Qt::Key_Return, "14.7", "373.38", nullptr},
+        {"keypad Enter", form->edtInputData, Qt::Key_Enter, "2.5", "63.5", nullptr},
+        {"Return, no number", form->edtInputData, Qt::Key_Return, "abc", "Result",
+         "'abc' is not a valid floating point value."},
+        {"Return in the factor box", form->edtFactor, Qt::Key_Return, "14.7", "Result", nullptr},
+    };
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        form->Length1->trigger();
+        ClickItem(form->lboxSourceItem, "inch");
+        ClickItem(form->lboxDestinationItem, "milimeter");
+        ASSERT_EQ(form->lblCalcResult->text(), "Result");
+        form->edtInputData->setText(QString::fromLatin1(c.Input));
+        c.Target->setFocus();
+        if (c.Error) watchdog->Expect();
+        QTest::keyClick(c.Target, c.Key);
+        EXPECT_EQ(form->lblCalcResult->text(), c.Result);
+        ASSERT_EQ(watchdog->Seen().size(), c.Error ? 1u : 0u);
+        if (c.Error) {
+            EXPECT_EQ(watchdog->Seen().back().Text, c.Error);
+            EXPECT_EQ(watchdog->Seen().back().Icon, QMessageBox::Critical);
+            watchdog = std::make_unique<ModalWatchdog>();
+        }
+        EXPECT_FALSE(form->btnCalc->isDefault());
+    }
+}
+
+// After a class change neither list has a current row; the one with the
+// focus still shows the focus mark, on the first row, and the other none.
+// Compared from the lists' own pixels, with and without the focus.
+TEST_F(KeyboardTest, TheFocusedListShowsTheFocusMarkAfterAClassChange) {
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    for (QListWidget* list : {form->lboxSourceItem, form->lboxDestinationItem}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        QListWidget* other =
+            list == form->lboxSourceItem ? form->lboxDestinationItem : form->lboxSourceItem;
+        list->setFocus();
+        // A choice first, so that the class change has a current row to take.
+        form->Length1->trigger();
+        ClickItem(list, "inch");
+        form->Area1->trigger();
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        ASSERT_FALSE(list->currentIndex().isValid());
+        const QRect firstRow = list->visualItemRect(list->item(0));
+        const QImage focused = list->viewport()->grab().toImage();
+        other->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), other);
+        const QImage unfocused = list->viewport()->grab().toImage();
+        const qreal ratio = focused.devicePixelRatio();
+        const QRect pixels(firstRow.topLeft() * ratio, firstRow.size() * ratio);
+        EXPECT_NE(focused.copy(pixels), unfocused.copy(pixels)) << "no focus mark on the first row";
+        // Below the first row nothing changes: the mark is no selection.
+        const QRect rest(0, pixels.bottom() + 1, focused.width(),
+                         focused.height() - pixels.bottom() - 1);
+        EXPECT_EQ(focused.copy(rest), unfocused.copy(rest));
+        // And the first key still goes to the first row. (The focus coming
+        // back gives the list a current row of its own: a new class takes it.)
+        list->setFocus();
+        form->Area1->trigger();
+        QTest::keyClick(list, Qt::Key_Down);
+        EXPECT_EQ(list->currentRow(), 0);
+        EXPECT_TRUE(list->item(0)->isSelected());
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "Application.h"
 #include "ConvTbl1.h"
 #include "NumberForms.h"
+#include "ReadableColours.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -156,6 +157,51 @@ TEST_F(GuiTest, WindowTextColoursFollowAPaletteChange) {
     QCoreApplication::processEvents();
     EXPECT_EQ(form->lblToItem->palette().color(QPalette::WindowText),
               system.color(QPalette::WindowText));
+}
+
+// A dark theme taken while the program runs: each design colour becomes its
+// own hue, lightened just enough to read at 4.5:1 on what it stands on; back
+// on the light theme, every one is the design's again, exactly.
+TEST_F(GuiTest, DesignColoursReadOnADarkPaletteAndComeBackOnALightOne) {
+    const QPalette system = QApplication::palette();
+    ASSERT_FALSE(IsDarkPalette(system));
+    QPalette dark = system;
+    const QColor window(32, 35, 38), base(27, 30, 32);
+    dark.setColor(QPalette::Window, window);
+    dark.setColor(QPalette::WindowText, QColor(252, 252, 252));
+    dark.setColor(QPalette::Base, base);
+    dark.setColor(QPalette::Text, QColor(252, 252, 252));
+    const struct {
+        QWidget* Widget;
+        QPalette::ColorRole Role;
+        QColor Design, Ground, Dark; // Dark: the least lightening that reads
+    } cases[] = {
+        {form->lblFactor, QPalette::WindowText, QColor(0, 0, 255), window,
+         QColor(0x79, 0x79, 0xff)},
+        {form->lblCalcResult, QPalette::WindowText, QColor(0, 0, 255), window,
+         QColor(0x79, 0x79, 0xff)},
+        {form->gboxConversionItem, QPalette::WindowText, QColor(128, 0, 0), window,
+         QColor(0xff, 0x3d, 0x3d)},
+        {form->lblFromItem, QPalette::WindowText, QColor(0, 0, 0), window,
+         QColor(0x89, 0x89, 0x89)},
+        {form->edtInputData, QPalette::Text, QColor(255, 0, 0), base, QColor(0xff, 0x2d, 0x2d)},
+    };
+    QApplication::setPalette(dark);
+    QCoreApplication::processEvents(); // Qt hands the change on through posted events
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Widget->objectName().toStdString());
+        const QColor shown = c.Widget->palette().color(c.Role);
+        EXPECT_EQ(shown.name().toStdString(), c.Dark.name().toStdString());
+        EXPECT_GE(ContrastRatio(shown, c.Ground), kReadableContrast);
+        const QColor darker(
+            QColor::fromHsl(shown.hslHue(), shown.hslSaturation(), shown.lightness() - 2).rgb());
+        EXPECT_LT(ContrastRatio(darker, c.Ground), kReadableContrast);
+    }
+    QApplication::setPalette(system);
+    QCoreApplication::processEvents();
+    for (const auto& c : cases)
+        EXPECT_EQ(c.Widget->palette().color(c.Role), c.Design)
+            << c.Widget->objectName().toStdString();
 }
 
 QStringList Texts(const QList<QAction*>& actions) {

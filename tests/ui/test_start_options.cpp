@@ -88,6 +88,21 @@ TEST(StartOptions, ConversionsTheWindowStartsOn) {
         {{"--class=LENGTH", "--from=자", "--to=리"}, "Length [len]: 자 (12) -> 리 (15), -"},
         // The class by its tag; the same unit on both sides.
         {{"--class=len", "--from=inch", "--to=inch"}, "Length [len]: inch (3) -> inch (3), -"},
+        // By a beginning of its caption that no other caption has, in any case.
+        {{"--class=pressure", "--from=psi", "--to=bar"},
+         "Pressure & Stress [prs]: psi (pound force / inch ^ 2) (17) -> bar (2), -"},
+        {{"--class=Pressure", "--from=psi", "--to=bar"},
+         "Pressure & Stress [prs]: psi (pound force / inch ^ 2) (17) -> bar (2), -"},
+        {{"--class=prs", "--from=psi", "--to=bar"},
+         "Pressure & Stress [prs]: psi (pound force / inch ^ 2) (17) -> bar (2), -"},
+        {{"--class=vel", "--from=km/h", "--to=mph"},
+         "Velocity [vel]: kilometer / hour (5) -> mile / hour (U.S. statute) (7), -"},
+        {{"--class=ACCEL", "--from=foot / second ^ 2", "--to=meter / second ^ 2"},
+         "Acceleration [acc]: foot / second ^ 2 (1) -> meter / second ^ 2 (0), -"},
+        // A whole caption wins over the longer ones it begins.
+        {{"--class=mass", "--from=kilogram", "--to=근"}, "Mass [mas]: kilogram (0) -> 근 (11), -"},
+        {{"--class=mass / v", "--from=kg/m^3", "--to=kg/m^3"},
+         "Mass / Volume [msv]: kilogram / meter ^ 3 (0) -> kilogram / meter ^ 3 (0), -"},
         // The value is typed as given, whatever Calc will make of it.
         {{"--from=foot", "--to=inch", "--value", "-2,5"},
          "Length [len]: foot (4) -> inch (3), '-2,5'"},
@@ -161,6 +176,14 @@ TEST(StartOptions, FaultsEndTheProgramWithTheirMessage) {
          "zorvik: 'inch' is a unit of Length, not of Area\n"},
         {{"--class=mas", "--from=근", "--to=inch"},
          "zorvik: 'inch' is a unit of Length, not of Mass\n"},
+        // A beginning that several captions share names them all.
+        {{"--class=bending", "--from=inch", "--to=meter"},
+         "zorvik: ambiguous class 'bending'; it could be Bending Moment, Bending Moment / "
+         "Length\n"},
+        {{"--class=Mass /", "--from=inch", "--to=meter"},
+         "zorvik: ambiguous class 'Mass /'; it could be Mass / Area, Mass / Time, Mass / Volume\n"},
+        {{"--class=e", "--from=inch", "--to=meter"},
+         "zorvik: ambiguous class 'e'; it could be Energy, Energy / (area * time)\n"},
         {{"--class=Lenght", "--from=inch", "--to=meter"},
          "zorvik: unknown class 'Lenght'; the classes: Mass, Length, Area, Volume, Pressure & "
          "Stress, Acceleration, Bending Moment, Energy, Bending Moment / Length, Energy / (area "

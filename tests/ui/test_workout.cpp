@@ -107,9 +107,13 @@ public:
         SourceRow = DestinationRow = -1;
     }
 
+    // The window's list commands follow the selection: a click on the row
+    // already selected chooses nothing.
     void Choose(bool source, int row) {
+        if ((source ? SourceRow : DestinationRow) == row) return;
         (source ? SourceRow : DestinationRow) = row;
         (source ? Source : Destination) = ConvTbl3::UnitSources[Units.at(std::size_t(row))].Factor;
+        ResultText = QStringLiteral("Result"); // a number of the old pair no longer holds
         if ((source ? DestinationRow : SourceRow) == -1) return;
         Guarded([this] { FactorText = Shown(Divide(Source, Destination)); });
     }
