@@ -241,6 +241,12 @@ menu_pick() {
     xdotool mousemove "$x" "$y" click 1
 }
 
+# No session bus for the program, nor any bus of the caller's: it starts
+# without one, as documented, and nothing it runs may autolaunch one. (The
+# Xfce panel gets a bus of its own below.)
+unset DBUS_SESSION_BUS_ADDRESS
+export XDG_RUNTIME_DIR=$work/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 start_xvfb "$work/display" -screen 0 800x600x24 || fail "Xvfb did not start"
 pids+=($!)
 configure_host
