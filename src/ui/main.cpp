@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 using namespace zorvik;
@@ -140,7 +141,11 @@ int main(int argc, char* argv[]) {
         faces->start();
         QThread::msleep(1000);
 
-        application.CreateForm(ConvTbl1::frmMain);
+        {
+            // The bus thread reads requests' options against this catalogue.
+            const std::lock_guard<std::mutex> loading(CatalogueLock());
+            application.CreateForm(ConvTbl1::frmMain);
+        }
         application.CreateForm(ConvTbl2::AboutBox);
 
         ConvTbl0::frmSplash->hide();
