@@ -1,6 +1,8 @@
 // FmxUtils: detached program start and the calculator lookup.
 #include "FmxUtils.h"
 
+#include "SessionBus.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
@@ -35,7 +37,18 @@ QString FindCalculator() {
 bool LaunchFile(const QString& program, const QStringList& arguments,
                 const QString& workingDirectory) {
     if (program.isEmpty()) return false;
-    return QProcess::startDetached(program, arguments, workingDirectory);
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(workingDirectory);
+    // The address that kept this process off a bus it does not have is not
+    // the calculator's: it finds its own way, as it would started alone.
+    if (SessionBusWasShutOff()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        process.setProcessEnvironment(environment);
+    }
+    return process.startDetached();
 }
 
 } // namespace zorvik::FmxUtils

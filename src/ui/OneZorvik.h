@@ -9,12 +9,13 @@
 #include "StartOptions.h"
 
 #include <QDBusConnection>
-#include <QDBusContext>
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -40,10 +41,37 @@ struct TWindowRequest {
 // out of the environment.
 QVariantMap PlatformDataFromEnvironment();
 
+// A request that came over the bus, as the window takes it: what remains of
+// the call once read and bounded (the conversion, the launcher's tokens).
+struct TQueuedRequest {
+    std::optional<TStartConversion> Conversion;
+    QVariantMap PlatformData;
+};
+
+// Held by whoever loads the window's catalogue (the start, around making
+// the main window), and by the bus thread while it reads a request's
+// options against it: the two never meet mid-load.
+std::mutex& CatalogueLock();
+
+namespace detail {
+struct TRequestShare;
+class TApplicationInterface;
+} // namespace detail
+
 // The running window's side: the service on the bus and the window's name.
-class TApplicationService : public QObject, protected QDBusContext {
+//
+// The interface is served from the bus connection's own thread, never the
+// window's: a call is read, checked and answered there (during the splash,
+// under a modal box, whatever the window does), and what the window is to
+// do waits as data. Requests wait in a queue of one: a newer request
+// replaces the one still waiting, so a burst runs its last, and the window
+// runs one request at a time (a request's error box is never opened inside
+// another's). A message freed on another thread than the connection's can
+// re-enable libdbus's read watch from there, which Qt ignores, and the
+// window stopped reading the bus for good after a flood: no message of the
+// interface ever reaches the window's thread.
+class TApplicationService : public QObject {
     Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
 public:
     // What a request does to the window: brings it to the front with the
     // platform data's token, then to the conversion when there is one.
@@ -54,47 +82,48 @@ public:
     ~TApplicationService() override;
 
     // Serves the interface, then asks for the name, never queueing for it.
-    // False when another process owns it (or the bus refused).
+    // False when another process owns it, or the bus refused or did not
+    // answer in time (Unanswered() then tells).
     bool Claim();
-    // Gives the name up at once, so that a start from now on begins afresh
-    // rather than handing its request to an instance that is ending.
+    // Gives the name up at once, without waiting for the bus: a start from
+    // now on begins afresh rather than handing its request to an instance
+    // that is ending, and a call that still arrives is refused as ending.
     void Release();
     bool Owned() const { return owned_; }
+    bool Unanswered() const { return unanswered_; }
     QDBusConnection Bus() const { return bus_; }
 
     // Requests that came before the window existed wait for the handler and
-    // run once the message loop runs, in order.
+    // run once the message loop runs.
     void SetHandler(THandler handler);
 
-public slots:
-    Q_SCRIPTABLE void Activate(const QVariantMap& platformData);
-    // Zorvik opens no files: the window comes to the front, the URIs unread.
-    Q_SCRIPTABLE void Open(const QStringList& uris, const QVariantMap& platformData);
-    Q_SCRIPTABLE void ActivateAction(const QString& name, const QVariantList& parameter,
-                                     const QVariantMap& platformData);
-
 private:
-    void Handle(std::optional<TStartConversion> conversion, const QVariantMap& platformData);
+    // Runs the waiting request, one at a time, in the window's thread.
+    void Drain();
 
     QDBusConnection bus_;
-    bool served_ = false, owned_ = false;
+    bool served_ = false, owned_ = false, unanswered_ = false, running_ = false;
     // Held while the name is owned.
     TRunningMark mark_;
     THandler handler_;
-    std::vector<std::function<void()>> waiting_;
+    std::shared_ptr<detail::TRequestShare> share_;
+    detail::TApplicationInterface* interface_ = nullptr;
 };
 
 // How a start went on the bus.
 enum class TStartRole {
     First,      // this process owns the name: it starts the window
     HandedOver, // the running instance took the request: end with 0
-    NoBus,      // no session bus: start the window as ever
-    Refused,    // the running instance did not answer, or refused: `error` says why
+    NoBus,      // no session bus, or one that does not answer: start the window as ever
+    Refused,    // the running instance did not answer in time, or refused: `error` says why
 };
 
 // Takes the name for `service`, or hands `request` to the instance that owns
 // it. An instance that ends meanwhile releases the name first, and the next
-// try takes it.
+// try takes it. Bounded: a running instance that has not answered within
+// kHandOverMs is given up (Refused), and the request is sent to it once,
+// so it runs at most once even if that instance wakes up later.
+inline constexpr int kHandOverMs = 2000;
 TStartRole ClaimOrHandOver(TApplicationService& service, const TWindowRequest& request,
                            QString* error);
 

@@ -5,8 +5,10 @@
 #include "Application.h"
 #include "ConvTbl0.h"
 #include "ConvTbl2.h"
+#include "DisplayCheck.h"
 #include "NumberForms.h"
 #include "OneZorvik.h"
+#include "SessionBus.h"
 #include "StartAhead.h"
 #include "StartOnConversion.h"
 #include "StartOptions.h"
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 using namespace zorvik;
@@ -29,19 +32,6 @@ namespace {
 // The arguments Qt has left: its own options are gone by then.
 TStartOptions ReadCommandLine(int argc, char* argv[]) {
     return ReadStartOptions(std::vector<std::string>(argv, argv + argc));
-}
-
-// A display to show on: the environment's, or a platform the command line
-// names (-platform offscreen needs none).
-bool HasDisplay(int argc, char* argv[]) {
-    if (!qEnvironmentVariableIsEmpty("DISPLAY") ||
-        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-        !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return true;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
-            return true;
-    return false;
 }
 
 // The options that end the program here; false when the window is to start.
@@ -82,6 +72,9 @@ void AskForFaces() {
 
 int main(int argc, char* argv[]) {
     LoadNumberSettings();
+    // Before anything asks libdbus for the session bus: with none known,
+    // nothing may make it start one.
+    const bool hasBus = KeepToAKnownSessionBus();
     const QVariantMap platformData = PlatformDataFromEnvironment();
 
     // The command line's own faults, --help and --version first, read before
@@ -98,15 +91,14 @@ int main(int argc, char* argv[]) {
             request.Options << QString::fromStdString(args[i]);
         QString error;
         const TStartRole role =
-            HandOverBeforeQt(argc, argv, request, &error).value_or(TStartRole::First);
+            hasBus ? HandOverBeforeQt(argc, argv, request, &error).value_or(TStartRole::First)
+                   : TStartRole::NoBus;
         if (const std::optional<int> code = EndOfStart(role, error)) return *code;
     }
 
-    // Without a display Qt would abort with a plugin error; say it plainly.
-    if (!HasDisplay(argc, argv)) {
-        std::fputs("Zorvik is a desktop program and needs a graphical display (DISPLAY or "
-                   "WAYLAND_DISPLAY is not set).\n",
-                   stderr);
+    // Without a display Qt would abort in its platform plugin; say it plainly.
+    if (const std::optional<std::string> why = WhyNoDisplay(argc, argv)) {
+        std::fputs(why->c_str(), stderr);
         return 1;
     }
 
@@ -149,7 +141,11 @@ int main(int argc, char* argv[]) {
         faces->start();
         QThread::msleep(1000);
 
-        application.CreateForm(ConvTbl1::frmMain);
+        {
+            // The bus thread reads requests' options against this catalogue.
+            const std::lock_guard<std::mutex> loading(CatalogueLock());
+            application.CreateForm(ConvTbl1::frmMain);
+        }
         application.CreateForm(ConvTbl2::AboutBox);
 
         ConvTbl0::frmSplash->hide();

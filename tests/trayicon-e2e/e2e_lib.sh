@@ -48,7 +48,8 @@ xembed_docked() {
 
 # own_environment <work folder> <command...>: runs the command in an
 # environment of the test's own, HOME and the XDG folders inside the work
-# folder, with nothing of the caller's but the sanitizer settings. Services a
+# folder, with nothing of the caller's but the sanitizer settings and the
+# test run's mark (scripts/lib/leftovers.sh). Services a
 # D-Bus session starts (dconf, xfconfd) inherit the bus's environment: it must
 # already point into the test's own folders when the bus starts.
 own_environment() {
@@ -61,7 +62,7 @@ own_environment() {
         XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache" \
         XDG_STATE_HOME="$work/home/.local/state" \
         ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
-        LSAN_OPTIONS="${LSAN_OPTIONS:-}" "$@"
+        LSAN_OPTIONS="${LSAN_OPTIONS:-}" ZORVIK_TEST_RUN="${ZORVIK_TEST_RUN:-}" "$@"
 }
 
 # A D-Bus daemon of the test's own, empty: prints its address and pid.

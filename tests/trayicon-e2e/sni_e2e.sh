@@ -44,6 +44,7 @@ if [ "${1:-}" != --session ]; then
     [ ${#as_user[@]} -gt 0 ] && chown -R "$user" "$work"
     "${as_user[@]}" env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$work" LANG=C.UTF-8 \
         ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" LSAN_OPTIONS="$lsan" \
+        ZORVIK_TEST_RUN="${ZORVIK_TEST_RUN:-}" \
         bash "$work/sni_e2e.sh" --session "$work"
     code=$?
     cp -r "$work/artifacts/." "$artifacts/" 2>/dev/null

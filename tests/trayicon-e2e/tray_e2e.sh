@@ -254,6 +254,12 @@ left_click_icon() {
 # maps_and_unmaps <log>: "maps/unmaps" of the main window in an xev log.
 maps_and_unmaps() { echo "$(grep -c MapNotify "$1")/$(grep -c UnmapNotify "$1")"; }
 
+# No session bus for the program, nor any bus of the caller's: it starts
+# without one, as documented, and nothing it runs may autolaunch one. (The
+# Xfce panel gets a bus of its own below.)
+unset DBUS_SESSION_BUS_ADDRESS
+export XDG_RUNTIME_DIR=$work/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 start_xvfb "$work/display" -screen 0 800x600x24 || fail "Xvfb did not start"
 pids+=($!)
 configure_host

@@ -68,6 +68,9 @@ public:
     bool Host = true;
     QStringList Items;
     Answer How = Answer::Properties;
+    int GetAlls = 0;
+
+    QDBusConnection& Bus() { return bus_; }
 
     // Owns another name on the watcher's connection (kded5's, for one).
     void AlsoOwn(const QString& Name) { bus_.registerService(Name); }
@@ -83,6 +86,7 @@ public:
     QString introspect(const QString&) const override { return {}; }
     bool handleMessage(const QDBusMessage& Message, const QDBusConnection&) override {
         if (Message.member() != "GetAll") return false;
+        ++GetAlls;
         switch (How) {
         case Answer::Properties: {
             QVariantMap properties{{"IsStatusNotifierHostRegistered", Host},
@@ -276,6 +280,52 @@ TEST(StatusNotifierWatch, AsksAgainAfterALateOrFailedFirstAnswer) {
         EXPECT_FALSE(watch.HostReady());
         watcher.How = FakeWatcher::Answer::Properties;
         EXPECT_TRUE(WaitFor([&] { return watch.HostReady() && watch.ItemShown(); }));
+    }
+}
+
+// Any program may emit the watcher's signals; only the watcher's own count,
+// and a burst of them asks the watcher once or a few times, not once each
+// (a million signals once kept the program busy for minutes).
+TEST(StatusNotifierWatch, OnlyTheWatchersOwnSignalsCountAndABurstAsksOnce) {
+    constexpr int burst = 1000;
+    FakeWatcher watcher;
+    Watch watch;
+    watch.Start();
+    ASSERT_TRUE(WaitFor([&] { return watch.Answers > 0; }));
+    const QString watchName = QDBusConnection::sessionBus().baseService();
+    const struct {
+        const char* sender;
+        bool owner;
+        int mostAsked; // GetAll calls the burst may cause
+    } cases[] = {{"stranger", false, 0}, {"watcher", true, burst / 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sender);
+        QDBusConnection stranger =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, "stranger");
+        const int before = watcher.GetAlls;
+        for (int i = 0; i < burst; ++i) {
+            if (c.owner)
+                watcher.Announce();
+            else
+                stranger.send(QDBusMessage::createSignal("/StatusNotifierWatcher",
+                                                         "org.kde.StatusNotifierWatcher",
+                                                         "StatusNotifierItemRegistered")
+                              << QString("x"));
+        }
+        // The bus keeps each sender's order: once the watch's connection
+        // answers a ping from the same sender, every signal has reached it;
+        // a read of the watcher's own then takes in what they started.
+        QDBusConnection& from = c.owner ? watcher.Bus() : stranger;
+        ASSERT_EQ(from.call(QDBusMessage::createMethodCall(watchName, "/",
+                                                           "org.freedesktop.DBus.Peer", "Ping"))
+                      .type(),
+                  QDBusMessage::ReplyMessage);
+        ASSERT_TRUE(watch.Read());
+        ASSERT_TRUE(watch.Read());
+        const int asked = watcher.GetAlls - before - 2;
+        std::cout << c.sender << ": " << burst << " signals, " << asked << " GetAll calls\n";
+        EXPECT_LE(asked, c.mostAsked);
+        QDBusConnection::disconnectFromBus("stranger");
     }
 }
 

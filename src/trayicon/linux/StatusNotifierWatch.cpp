@@ -43,6 +43,11 @@ QDBusMessage BusCall(const QString& Method) {
 } // namespace
 
 TStatusNotifierWatch::TStatusNotifierWatch(QObject* Parent) : QObject(Parent) {
+    // Every signal delivered by the time the loop comes round to the timer
+    // makes one question.
+    FRefreshSoon.setSingleShot(true);
+    FRefreshSoon.setInterval(0);
+    connect(&FRefreshSoon, &QTimer::timeout, this, &TStatusNotifierWatch::Refresh);
     FAskAgain.setSingleShot(true);
     FAskAgain.setInterval(AskAgainFirstMs);
     connect(&FAskAgain, &QTimer::timeout, this, &TStatusNotifierWatch::Refresh);
@@ -96,15 +101,24 @@ void TStatusNotifierWatch::Watch() {
     auto* panel = new QDBusServiceWatcher(PlasmaShellService, bus,
                                           QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(panel, &QDBusServiceWatcher::serviceOwnerChanged, this, &TStatusNotifierWatch::Refresh);
+    // Only the watcher's own signals count: the match names its bus name as
+    // the sender, so the bus delivers no one else's (any program may emit
+    // a signal of that name and path, and each one cost a GetAll). A burst
+    // of them asks once: they only say "read the state again".
     for (const char* signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered",
                                "StatusNotifierItemRegistered", "StatusNotifierItemUnregistered"})
-        bus.connect(QString(), WatcherPath, WatcherInterface, QLatin1String(signal), this,
-                    SLOT(Refresh()));
+        bus.connect(WatcherService, WatcherPath, WatcherInterface, QLatin1String(signal), this,
+                    SLOT(RefreshSoon()));
     Refresh();
+}
+
+void TStatusNotifierWatch::RefreshSoon() {
+    if (!FRefreshSoon.isActive()) FRefreshSoon.start();
 }
 
 void TStatusNotifierWatch::Refresh() {
     if (!FBus) return;
+    FRefreshSoon.stop();
     FAskAgain.stop();
     // Answers to an older question are dropped: only the newest counts.
     const std::uint64_t generation = ++FGeneration;

@@ -60,6 +60,8 @@ public:
 public slots:
     // Reads the watcher's state again.
     void Refresh();
+    // The same, once for all the watcher's signals that arrive together.
+    void RefreshSoon();
 
 signals:
     void Changed();
@@ -99,6 +101,7 @@ private:
     bool FHostReady = false;
     bool FItemShown = false;
     QTimer FAskAgain;
+    QTimer FRefreshSoon;
 };
 
 } // namespace zorvik
