@@ -34,20 +34,29 @@ const std::vector<std::vector<const char*>> kClasses = {
     {"newton", "dyne", "poundal"},
 };
 
+// Prefixed and compound units and temperatures, which only the published
+// values read.
+const std::vector<std::vector<const char*>> kCompounds = {
+    {"kPa", "MPa", "psi", "bar", "inH2O", "psig", "bara"},
+    {"L/min", "m³/h", "gpm", "cfm"},
+    {"W/(m²·K)", "Btu/(h·ft²·°F)"},
+    {"kW", "MW", "hp", "Btu/h"},
+    {"°C", "°F", "K"},
+};
+
 struct TInput {
     std::string Text;
     std::vector<std::string> Values;
     std::size_t Lines = 0;
 };
 
-const TInput& Input() {
-    static const TInput input = [] {
+TInput MakeInput(const std::vector<std::vector<const char*>>& classes) {
         TInput in;
         std::mt19937 rng(12);
         std::uniform_real_distribution<double> value(0.001, 1000);
         char text[32];
         for (in.Lines = 0; in.Lines < 20000; ++in.Lines) {
-            const auto& units = kClasses[rng() % kClasses.size()];
+            const auto& units = classes[rng() % classes.size()];
             std::snprintf(text, sizeof text, "%.6g", value(rng));
             in.Values.emplace_back(text);
             in.Text += text;
@@ -58,7 +67,10 @@ const TInput& Input() {
             in.Text += '\n';
         }
         return in;
-    }();
+}
+
+const TInput& Input() {
+    static const TInput input = MakeInput(kClasses);
     return input;
 }
 
@@ -90,6 +102,34 @@ void BM_Batch(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * input.Lines));
 }
 BENCHMARK(BM_Batch);
+
+// The published values (zorvik-convert's default): the catalogue's names,
+// and the prefixed and compound units.
+void RunQuantityBatch(benchmark::State& state, const TInput& input) {
+    zorvik::DecimalMark = '.';
+    TCountingSink sink;
+    zorvik::cli::TQuantityBatch batch(false, true, "zorvik-convert", sink);
+    batch.Feed(input.Text);
+    const long before = zorvik::bench::Allocations();
+    for (auto _ : state)
+        batch.Feed(input.Text);
+    state.counters["allocations"] = benchmark::Counter(
+        static_cast<double>(zorvik::bench::Allocations() - before) /
+        static_cast<double>(input.Lines), benchmark::Counter::kAvgIterations);
+    if (batch.Failed() != 0) state.SkipWithError("a line failed");
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * input.Lines));
+}
+
+void BM_QuantityBatch(benchmark::State& state) {
+    RunQuantityBatch(state, Input());
+}
+BENCHMARK(BM_QuantityBatch);
+
+void BM_QuantityBatchCompounds(benchmark::State& state) {
+    static const TInput input = MakeInput(kCompounds);
+    RunQuantityBatch(state, input);
+}
+BENCHMARK(BM_QuantityBatchCompounds);
 
 // strtold, one multiplication and snprintf("%.15Lg") on each line's value.
 void BM_CLibraryLine(benchmark::State& state) {
