@@ -83,7 +83,7 @@ TEST(Conversions, RefusalsSayWhy) {
         {"-1", "K", "°C", "-1 K is below absolute zero (0 K)"},
         {"1", "MM", "m", "'MM' could be mm or Mm: write the symbol in its own case"},
         {"1", "furlongz", "m", "unknown unit 'furlongz'"},
-        {"1", "kg/m", "N", "'kg/m' is of dimension m\u207B\u00B9\u00B7kg and 'N' a force: they do not convert"},
+        {"1", "kg/m^4", "N", "'kg/m^4' is of dimension m\u207B\u2074\u00B7kg and 'N' a force: they do not convert"},
         {"1", "m//s", "m/s", "'/' cannot stand there in 'm//s'"},
     };
     for (const TRow& row : kRows) {
