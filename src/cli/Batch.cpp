@@ -7,6 +7,7 @@
 #include "Errors.h"
 #include "NumberForms.h"
 #include "Output.h"
+#include "QuantityForms.h"
 #include "QuantityText.h"
 
 #include <algorithm>
@@ -241,6 +242,8 @@ bool TQuantityBatch::ConvertSeen(std::string_view line, std::size_t valueEnd) {
     const std::string_view value =
         line.substr(0, valueEnd == kNotFound ? ValueEnd(line) : valueEnd);
     if (value.empty() || value.size() == line.size()) return false;
+    // "5'10\" m", "3/4\" mm": a value only an expression reads.
+    if (value.find_first_of("'\"/") != std::string_view::npos) return false;
     const auto* const seen = pairs_.Find(line.substr(value.size()));
     if (!seen) return false;
     Write(conversions_[seen->Payload], value);
@@ -248,6 +251,18 @@ bool TQuantityBatch::ConvertSeen(std::string_view line, std::size_t valueEnd) {
 }
 
 void TQuantityBatch::ConvertNew(std::string_view line) {
+    std::string text(line);
+    for (char& c : text)
+        if (c == '\t') c = ' ';
+    if (quantity::IsExpressionText(text)) {
+        quantity::TAnswerStyle style;
+        style.ExponentForm = exponentForm_;
+        style.DecimalMark = DecimalMark;
+        std::string answer, why;
+        if (!quantity::AnswerExpression(text, style, answer, why)) throw EUsageError(why);
+        AppendResult(answer);
+        return;
+    }
     const TLine fields = SplitLine(line);
     quantity::TUnitConversion conversion;
     std::string why;

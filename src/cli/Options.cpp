@@ -15,12 +15,13 @@ using query::Quoted;
 
 namespace {
 
-enum : int { kFactor = 256, kList, kNames, kDecimalMark, kCatalogue };
+enum : int { kFactor = 256, kList, kNames, kDecimalMark, kCatalogue, kFraction };
 
 const option kLongOptions[] = {
     {"exponent", no_argument, nullptr, 'e'},
     {"factor", no_argument, nullptr, kFactor},
     {"catalogue", no_argument, nullptr, kCatalogue},
+    {"fraction", required_argument, nullptr, kFraction},
     {"list", optional_argument, nullptr, kList},
     {"names", optional_argument, nullptr, kNames},
     {"decimal-mark", required_argument, nullptr, kDecimalMark},
@@ -87,6 +88,15 @@ TOptions ParseOptions(int argc, char** argv, const char* program) {
         case kCatalogue:
             options.Catalogue = true;
             break;
+        case kFraction: {
+            const std::string grid = restored(optarg);
+            if (grid != "2" && grid != "4" && grid != "8" && grid != "16" && grid != "32" &&
+                grid != "64" && grid != "128")
+                throw EOptionError("invalid fraction " + Quoted(grid) +
+                                   ": inches are written in 2nds, 4ths ... up to 128ths");
+            options.Fraction = std::stoi(grid);
+            break;
+        }
         case kNames:
             options.Names = true;
             [[fallthrough]];

@@ -22,6 +22,7 @@ struct TOptions {
     bool Exponent = false, Factor = false, List = false, Help = false, Version = false;
     bool Names = false;                   // --names: --list with each unit's other names
     bool Catalogue = false;               // --catalogue: the window's catalogue and digits
+    int Fraction = 0;                     // --fraction=N: inches in Nths; 0 for none
     std::optional<std::string> ListClass; // --list=CLASS, --names=CLASS
     std::optional<char> DecimalMark;
     std::vector<std::string> Operands;

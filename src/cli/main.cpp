@@ -7,6 +7,7 @@
 #include "NumberForms.h"
 #include "Options.h"
 #include "Output.h"
+#include "QuantityForms.h"
 #include "QuantityText.h"
 #include "ShownText.h"
 #include "UnitNames.h"
@@ -46,12 +47,17 @@ std::string Help() {
            "compounds (L/min, W/(m2 K), lbf*ft/s), temperatures (degF, degC, K) and\n"
            "their intervals (delta_degC), gauge and absolute pressures (psig, bara).\n"
            "With --catalogue, use the window's catalogue and print its digits.\n"
+           "Values may be expressions: feet and inches (5'10\"), fractions (1 1/2 in),\n"
+           "sums (5 ft 10 in, 3 ft + 4 in), products (5 kg * 9.81 m/s2), powers\n"
+           "((2 m)^2); TO may be a form: ft+in, h+min+s, lb+oz, \"° ′ ″\", in/64. With no\n"
+           "TO, an expression is answered in SI units.\n"
            "With no VALUE, or with -, read lines of VALUE FROM TO from standard input\n"
            "(fields separated by tabs, or by blanks where the unit names allow only one\n"
            "split, with or without \"to\" or \"in\" between them) and print one result per\n"
            "line, each as soon as its line arrives.\n"
            "\n"
            "      --catalogue         convert with the window's catalogue, giving its digits\n"
+           "      --fraction=N        write inches as whole numbers and Nths (2, 4 ... 128)\n"
            "  -e, --exponent          show numbers in exponent form (the window's F-E)\n"
            "      --factor            print the factor from FROM to TO instead of a result\n"
            "      --list[=CLASS]      list the classes, or the units of CLASS\n"
@@ -181,7 +187,39 @@ void WriteNote(const quantity::TUnitConversion& conversion) {
 
 // The converter at the units' published values: every unit the quantity
 // reader knows, with prefixes, compounds, temperatures and gauge pressures.
+int RunQuantityConversion(const TOptions& options);
+
+// The operands as an expression of quantities: "3 ft + 4 in cm", "5'10\" m",
+// "1.8 m to ft+in", "5 kg * 9.81 m/s2".
+int RunExpression(const TOptions& options, const std::vector<std::string>& operands) {
+    std::string joined;
+    for (const std::string& word : operands)
+        joined += (joined.empty() ? "" : " ") + word;
+    quantity::TAnswerStyle style;
+    style.ExponentForm = options.Exponent;
+    style.Fraction = options.Fraction;
+    style.DecimalMark = DecimalMark;
+    std::string answer, why;
+    if (!quantity::AnswerExpression(joined, style, answer, why)) throw EUsageError(why);
+    WriteAll(STDOUT_FILENO, answer + "\n");
+    return kSuccess;
+}
+
+// Texts that only an expression reads go to the expression reader, the
+// rest to VALUE FROM TO, never both: what read before reads the same.
 int RunQuantity(const TOptions& options) {
+    const std::vector<std::string>& operands = options.Operands;
+    const bool batch = operands.empty() || (operands.size() == 1 && operands[0] == "-");
+    if (!options.Factor && !batch) {
+        std::string joined;
+        for (const std::string& word : operands)
+            joined += (joined.empty() ? "" : " ") + word;
+        if (options.Fraction > 0 || quantity::IsExpressionText(joined)) return RunExpression(options, operands);
+    }
+    return RunQuantityConversion(options);
+}
+
+int RunQuantityConversion(const TOptions& options) {
     const bool eitherMark = !options.DecimalMark;
     std::vector<std::string> operands = options.Operands;
     if (options.Factor) {

@@ -77,6 +77,7 @@ struct TKindRow {
     const char* Key;    // "energy"
     const char* Phrase; // "an energy"
     TDimension Dimension;
+    const char* Usual;  // the SI unit an answer with no unit asked for is given in: "J"; "" for none
 };
 
 // The searchable table. Names are sorted by Text (bytewise, the lower-case

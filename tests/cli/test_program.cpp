@@ -146,12 +146,23 @@ TEST(Program, PublishedValuesByDefault) {
          "zorvik-convert: 'kWh' is an energy and 'kW' a power: they do not convert\n", 2},
         {{p, "-500", "°F", "K"}, "", "zorvik-convert: -500 °F is below absolute zero (-459.67 °F)\n", 2},
         {{p, "abc", "m", "ft"}, "", "zorvik-convert: 'abc' is not a valid floating point value\n", 1},
+        // Expressions, feet and inches, forms of the answer.
+        {{p, "3", "ft", "+", "4", "in", "cm"}, "101.6\n", "", 0},
+        {{p, "5'10\"", "m"}, "1.778\n", "", 0},
+        {{p, "--fraction=8", "1.8", "m", "to", "ft+in"}, "\u2248 5 ft 10 7/8 in\n", "", 0},
+        {{p, "5", "kg", "*", "9.81", "m/s2"}, "49.05 N\n", "", 0},
+        {{p, "3", "ft", "+", "4", "kg", "cm"}, "",
+         "zorvik-convert: a sum of a length and a mass ('4'): they do not add\n", 2},
+        {{p, "--fraction=5", "1", "m", "in"}, "",
+         "zorvik-convert: invalid fraction '5': inches are written in 2nds, 4ths ... up to 128ths\n"
+         "Try 'zorvik-convert --help' for more information.\n", 2},
         // Batch lines: tabs or blanks, compounds, prefixes and temperatures;
         // a failed line gives an empty one.
         {{p},
          "0.06\n-40\n1\n\n449.617886199421\n",
          "zorvik-convert: line 4: 'kWh' is an energy and 'kW' a power: they do not convert\n", 1,
          "1\tL/min\tm³/h\n-40 F C\n3.6 km/h to m/s\n1 kWh kW\n2 kN lbf\n"},
+        {{p}, "101.6\n1.778\n", "", 0, "3 ft + 4 in\tcm\n5 ft 10 in m\n"},
     });
 }
 

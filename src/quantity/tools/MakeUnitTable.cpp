@@ -103,8 +103,9 @@ private:
     }
 
     void Dimension(const std::vector<std::string>& f) {
-        if (f.size() != 4) throw Fault("a dimension line has key, phrase and base powers");
-        kinds_.push_back({Keep(f[1]), Keep(f[2]), ReadVector(f[3])});
+        if (f.size() != 4 && f.size() != 5)
+            throw Fault("a dimension line has key, phrase, base powers and maybe its usual unit");
+        kinds_.push_back({Keep(f[1]), Keep(f[2]), ReadVector(f[3]), Keep(f.size() == 5 ? f[4] : "")});
         Publish();
     }
 
@@ -310,7 +311,7 @@ void TBuilder::Write(std::ostream& out) const {
     out << "};\n\nconstexpr TKindRow kKinds[] = {\n";
     for (const TKindRow& k : kinds_)
         out << "    {" << Literal(k.Key) << ", " << Literal(k.Phrase) << ", " << DimensionOf(k.Dimension)
-            << "},\n";
+            << ", " << Literal(k.Usual) << "},\n";
     out << "};\n\nconstexpr TUnitTable kTable{kUnits, kSymbols, kFolded, kPrefixes, kKinds};\n\n"
            "} // namespace\n\nconst TUnitTable& UnitData() {\n    return kTable;\n}\n\n"
            "} // namespace zorvik::quantity\n";
