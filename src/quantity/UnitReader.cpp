@@ -157,7 +157,9 @@ bool TakeCandidates(const TUnitTable& table, const TCandidates& found, TReadings
         reading.Scale = unit.Scale;
         reading.Unit = candidate.Unit;
         reading.Secondary = (candidate.Flags & kNameSecondary) ? 1 : 0;
-        if (candidate.Flags & kNameNoted) reading.Noted[0] = candidate.Unit;
+        // A spelling with several meanings, or one taken because the other
+        // unit needed it: the answer names what was taken.
+        if (candidate.Flags & (kNameNoted | kNameSecondary)) reading.Noted[0] = candidate.Unit;
     }
     return true;
 }

@@ -60,6 +60,13 @@ TEST(Conversions, DigitsAtPublishedValues) {
         {"10", "Δ°C", "Δ°F", "18"},
         {"10", "delta_degC", "K", "10"},
         {"1", "F", "µF", "1000000"}, // a farad beside a farad
+        {"1", "tons", "kW", "3.51685284206667"}, // beside a power, the ton of refrigeration
+        {"1", "tons", "kg", "907.18474"},
+        // Trade spellings.
+        {"1", "kNm", "kip-ft", "0.737562149277265"},
+        {"1", "MMBtu", "GJ", "1.05505585262"},
+        {"12", "MBH", "kW", "3.51685284206667"},
+        {"1", "ppm", "%", "0.0001"},
         // Gauge and absolute pressure.
         {"30", "psig", "bara", "3.08167718795051"},
         {"30", "psig", "bar g", "2.06842718795051"},
@@ -130,4 +137,8 @@ TEST(Conversions, ChosenMeaningsAreNamed) {
     EXPECT_EQ(ResolveConversion("Btu/h", "W").Note,
               "Btu is the International Table Btu (1055.05585262 J)");
     EXPECT_EQ(ResolveConversion("Btu_th", "J").Note, "");
+    // A meaning taken because the other unit needed it is named too.
+    EXPECT_EQ(ResolveConversion("tons", "kW").Note, "TR is the ton of refrigeration (12000 Btu/h)");
+    EXPECT_EQ(ResolveConversion("F", "C").Note,
+              "\u00B0F is the degree Fahrenheit; \u00B0C is the degree Celsius");
 }
