@@ -106,6 +106,8 @@ public:
     const TUnitNames& Names() const { return names_; }
 
 private:
+    // A catalogue pair answered by its catalogue names.
+    std::optional<TQueryAnswer> ForPair(const TQuery& query);
     // The window's answer to a catalogue pair, its own digits.
     std::optional<TQueryAnswer> AnswerFor(const TQuery& query);
     // The published answer; `catalogue` is the pair the text names, if any.

@@ -114,11 +114,9 @@ std::optional<TQueryAnswer> TQueryAnswers::Answer(std::string_view query) {
     if (reading == EPairReading::Converts) {
         answer = Published(read, catalogue);
     } else if (catalogue) {
-        // A catalogue pair whose names the reader does not take as the
-        // window does ("ton (nuclear equivalent of TNT)"): the window's
-        // digits, said to be the catalogue's.
-        answer = AnswerFor(*catalogue);
-        if (answer) answer->Description += " \u00B7 catalogue digits";
+        // A pair the catalogue's names find where the reader's do not
+        // ("pyeong", "MM"): answered by its catalogue names.
+        answer = ForPair(*catalogue);
     } else if (reading == EPairReading::Mismatch) {
         return NoteSaying(why, text);
     } else {
@@ -178,18 +176,22 @@ std::optional<TQueryAnswer> TQueryAnswers::FromId(std::string_view id) {
         if (!value || !IsValueText(*value, DecimalMark)) return std::nullopt;
         query.Value = std::move(*value);
     }
-    // The pair by its catalogue names, read at the published values as a
-    // text naming it is.
+    std::optional<TQueryAnswer> answer = ForPair(query);
+    if (answer) answer->Id = std::string(whole);
+    return answer;
+}
+
+std::optional<TQueryAnswer> TQueryAnswers::ForPair(const TQuery& query) {
     TQuantityQuery read;
     read.Value = query.Value;
     std::string why;
-    std::optional<TQueryAnswer> answer;
-    if (ReadQuantityNames(ConvTbl3::UnitSources[from].Name, ConvTbl3::UnitSources[to].Name,
-                          read.Conversion, why))
-        answer = Published(read, query);
-    else if ((answer = AnswerFor(query)))
-        answer->Description += " \u00B7 catalogue digits";
-    if (answer) answer->Id = std::string(whole);
+    if (ReadQuantityNames(ConvTbl3::UnitSources[query.Units.From.Unit].Name,
+                          ConvTbl3::UnitSources[query.Units.To.Unit].Name, read.Conversion, why))
+        return Published(read, query);
+    // Names the reader does not take as the window does ("ton (nuclear
+    // equivalent of TNT)"): the window's digits, said to be the catalogue's.
+    std::optional<TQueryAnswer> answer = AnswerFor(query);
+    if (answer) answer->Description += " \u00B7 catalogue digits";
     return answer;
 }
 

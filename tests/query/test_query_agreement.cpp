@@ -100,15 +100,40 @@ std::size_t ExpectAgreement(TQueryAnswers& answers, const std::vector<std::strin
     const TRun general = RunProgram(published, input);
     const TRun exponent = RunProgram(exponentForm, input);
     const TRun window = RunProgram(options, input);
-    const std::vector<std::string> generalLines = Lines(general.Out),
-                                   exponentLines = Lines(exponent.Out),
-                                   windowLines = Lines(window.Out);
+    std::vector<std::string> generalLines = Lines(general.Out),
+                             exponentLines = Lines(exponent.Out);
+    const std::vector<std::string> windowLines = Lines(window.Out);
     EXPECT_EQ(generalLines.size(), queries.size()) << general.Err;
     EXPECT_EQ(exponentLines.size(), queries.size()) << exponent.Err;
     EXPECT_EQ(windowLines.size(), queries.size()) << window.Err;
     if (generalLines.size() != queries.size() || exponentLines.size() != queries.size() ||
         windowLines.size() != queries.size())
         return 0;
+    // A catalogue name the reader does not know ("pyeong") finds its pair
+    // through the catalogue: the converter then converts the pair by its
+    // catalogue names, as the answer names them.
+    std::vector<std::size_t> byNames;
+    std::string namedInput;
+    for (std::size_t k = 0; k < queries.size(); ++k) {
+        const std::optional<TQueryAnswer> answer = answers.Answer(queries[k]);
+        if (!generalLines[k].empty() || !answer || !answer->WindowShows ||
+            EndsWith(answer->Description, kCatalogueDigits))
+            continue;
+        byNames.push_back(k);
+        namedInput += answer->Value + "\t" + answer->FromName + "\t" + answer->ToName + "\n";
+    }
+    if (!byNames.empty()) {
+        const std::vector<std::string> named = Lines(RunProgram(published, namedInput).Out),
+                                       namedExponent =
+                                           Lines(RunProgram(exponentForm, namedInput).Out);
+        EXPECT_EQ(named.size(), byNames.size());
+        EXPECT_EQ(namedExponent.size(), byNames.size());
+        for (std::size_t n = 0; n < byNames.size() && n < named.size() && n < namedExponent.size();
+             ++n) {
+            generalLines[byNames[n]] = named[n];
+            exponentLines[byNames[n]] = namedExponent[n];
+        }
+    }
     std::size_t answered = 0;
     for (std::size_t k = 0; k < queries.size(); ++k) {
         const std::optional<TQueryAnswer> answer = answers.Answer(queries[k]);
@@ -194,8 +219,12 @@ TEST_F(Agreement, FactorsGiveTheProgramsDigits) {
         const std::string fromName = RandomName(c, from), toName = RandomName(c, to);
         const std::optional<TQueryAnswer> answer = answers_.Answer(fromName + " to " + toName);
         ASSERT_TRUE(answer) << fromName << " to " << toName;
-        const TRun general = RunProgram({kPublished, "--factor", fromName, "to", toName});
-        const TRun exponent = RunProgram({kPublished, "-e", "--factor", fromName, toName});
+        // By the catalogue's names, which find the pair where the reader
+        // may not know a name typed ("pyeong").
+        const std::string& source = answer->FromName;
+        const std::string& destination = answer->ToName;
+        const TRun general = RunProgram({kPublished, "--factor", source, destination});
+        const TRun exponent = RunProgram({kPublished, "-e", "--factor", source, destination});
         const TRun window = RunProgram({"--factor", fromName, toName});
         ASSERT_EQ(window.Code, 0) << window.Err;
         const std::string left = "1 " + answer->FromName + " = ";
