@@ -213,9 +213,11 @@ search_for() {
         else
             gnome eval "imports.ui.main.overview.searchEntry.clutter_text.insert_text('$c', -1)" >/dev/null
         fi
-        until_ok 10 entry_is "$typed" || fail "the search entry does not show '$typed'"
+        until_ok 10 gnome eval "imports.ui.main.overview.searchEntry.get_text() === '$typed'" ||
+            fail "the search entry does not show '$typed'"
     done
-    title_shown() { gnome eval "$shown" | grep -qF "\"$want\""; }
+    # Compared in the shell: its JSON writes '°' as an escape.
+    title_shown() { gnome eval "$shown.includes('$want')" >/dev/null; }
     until_ok 60 title_shown || fail "no answer '$want' in the shell's results: $(gnome eval "$shown")"
     echo "shown: $(gnome eval "$shown")"
 }
