@@ -24,6 +24,10 @@ zorvik::query::TQueryAnswers& Answers() {
 const std::string kTyped = "2.5 inch milimeter";
 // The same typed with the names people use: symbols and a compound.
 const std::string kTypedSymbols = "100 km/h to mph";
+// Units the catalogue lacks: a compound, prefixes, a temperature.
+const std::string kTypedCompound = "1 W/(m²·K) Btu/(h·ft²·°F)";
+const std::string kTypedPrefixes = "100 kPa to MPa";
+const std::string kTypedTemperature = "70 °F °C";
 
 // Answer on the first N characters of a typed query: one keystroke.
 void Keystroke(benchmark::State& state, const std::string& typed) {
@@ -41,6 +45,18 @@ void BM_KeystrokeSymbols(benchmark::State& state) {
     Keystroke(state, kTypedSymbols);
 }
 BENCHMARK(BM_KeystrokeSymbols)->DenseRange(1, static_cast<int>(kTypedSymbols.size()));
+void BM_KeystrokeCompound(benchmark::State& state) {
+    Keystroke(state, kTypedCompound);
+}
+BENCHMARK(BM_KeystrokeCompound)->DenseRange(1, static_cast<int>(kTypedCompound.size()), 3);
+void BM_KeystrokePrefixes(benchmark::State& state) {
+    Keystroke(state, kTypedPrefixes);
+}
+BENCHMARK(BM_KeystrokePrefixes)->DenseRange(1, static_cast<int>(kTypedPrefixes.size()));
+void BM_KeystrokeTemperature(benchmark::State& state) {
+    Keystroke(state, kTypedTemperature);
+}
+BENCHMARK(BM_KeystrokeTemperature)->DenseRange(1, static_cast<int>(kTypedTemperature.size()));
 
 // A unit name looked up as every keystroke looks up its words: the names
 // the window lists, other names, and words that are no unit. The counter
@@ -92,6 +108,10 @@ const std::vector<std::string>& Texts() {
         "1 N·m lbf·ft",
         "60 miles per hour to kilometres per hour",
         "1 hp W",
+        "30 psig bara",
+        "1 J/(kg·K) Btu/(lb·°F)",
+        "1 kWh kW", // a note: they do not convert
+        "1 acre ft2", // the window's digits named beside the published ones
     };
     return texts;
 }

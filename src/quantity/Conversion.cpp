@@ -135,6 +135,7 @@ EResolved TryConversion(std::string_view from, std::string_view to, TUnitConvers
     c = TUnitConversion{};
     c.FromName = std::string(from);
     c.ToName = std::string(to);
+    c.Dimension = x.Dimension;
     c.Factor = CheckedDivide(x.Value, y.Value);
     const ETemperature tx = TemperatureOf(x), ty = TemperatureOf(y);
     if (tx == ETemperature::Absolute || ty == ETemperature::Absolute) {

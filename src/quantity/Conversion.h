@@ -29,6 +29,7 @@ struct TUnitConversion {
     bool AbsoluteZeroCheck = false;
     Extended LowestValue = 0;
     std::string FromName, ToName; // how the answer names them: the units' own names where one unit
+    TDimension Dimension; // both units', for the answer to say what it converts
     // What the answer should say beside its number: the meaning taken for
     // a spelling with several, the atmosphere a gauge pressure counts from.
     // Empty for none.

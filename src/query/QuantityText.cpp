@@ -39,7 +39,10 @@ bool ReadQuantityNames(std::string_view from, std::string_view to, quantity::TUn
 }
 
 bool ReadQuantityPair(std::string_view text, ESeparators separators,
-                      quantity::TUnitConversion& out, std::string& why) {
+                      quantity::TUnitConversion& out, std::string& why, EPairReading* reading) {
+    EPairReading ignored;
+    EPairReading& how = reading ? *reading : ignored;
+    how = EPairReading::Unread;
     const std::string folded = Folded(text);
     const std::string_view all = folded;
     if (all.size() > 2 * quantity::kLongestText + 8) {
@@ -72,13 +75,18 @@ bool ReadQuantityPair(std::string_view text, ESeparators separators,
             if (StartsWithWord(right, word)) attempt(left, right.substr(word.size() + 1));
         }
     }
-    if (found == 1) return true;
+    if (found == 1) {
+        how = EPairReading::Converts;
+        return true;
+    }
     if (found > 1) {
+        how = EPairReading::Several;
         why = Quoted(text) + " reads as more than one conversion: separate the units with " +
               "tabs or \"to\"";
         return false;
     }
     if (bestNearness < 0) why = "expected two unit names, but " + Quoted(text) + " is one word";
+    if (bestNearness == 2) how = EPairReading::Mismatch;
     return false;
 }
 

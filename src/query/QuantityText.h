@@ -12,13 +12,25 @@
 
 namespace zorvik::query {
 
+// How near a text came to one conversion: the desktop's search answers a
+// text whose two units both read but do not convert with the reason, and
+// stays silent on names it does not know (the next keystroke may complete
+// them).
+enum class EPairReading {
+    Converts,
+    Unread,   // no split reads as two units
+    Mismatch, // a split reads as two units that do not convert
+    Several,  // splits convert differently
+};
+
 // The one way `text` splits into two units that convert: at any blank, or
 // around a separator word ("to"; after a value also "in"). Splits that give
 // the same factor are one. False with `why` set when no split converts (the
 // reason of the split that came nearest: both sides read, then one) or
-// several convert differently.
+// several convert differently; `reading`, when given, says which.
 bool ReadQuantityPair(std::string_view text, ESeparators separators,
-                      quantity::TUnitConversion& out, std::string& why);
+                      quantity::TUnitConversion& out, std::string& why,
+                      EPairReading* reading = nullptr);
 
 // Both names as given, folded as names are compared (blanks, Hangul).
 bool ReadQuantityNames(std::string_view from, std::string_view to, quantity::TUnitConversion& out,

@@ -49,6 +49,29 @@ bool IsValueText(std::string_view text, char decimalMark) {
     return i == text.size();
 }
 
+namespace {
+
+// The value at the front of `text`, and where it ends: the first word when it is a number, in the user's mark or, where
+// it can be nothing else, the other one (written on with the user's); empty
+// when the text starts with no value. The search for its end stops at the
+// first byte no number has, so junk costs nothing here.
+std::string_view ValueWord(std::string_view text, std::size_t& end, std::string& marked) {
+    end = 0;
+    while (end < text.size() && IsNumberByte(text[end]))
+        ++end;
+    std::string_view value = text.substr(0, end);
+    if (!IsValueText(value, DecimalMark) &&
+        ReadValueMark(value, DecimalMark) == EValueMark::OtherMark) {
+        // "2,5" where the mark is ".": written on with the user's mark.
+        marked = WithMark(value, DecimalMark);
+        value = marked;
+    }
+    if (end < text.size() && IsBlank(text[end]) && IsValueText(value, DecimalMark)) return value;
+    return {};
+}
+
+} // namespace
+
 std::optional<TQuery> ParseQuery(const TUnitNames& names, std::string_view text) {
     while (!text.empty() && IsBlank(text.front()))
         text.remove_prefix(1);
@@ -60,24 +83,35 @@ std::optional<TQuery> ParseQuery(const TUnitNames& names, std::string_view text)
         readings += pairs.size();
         if (pairs.size() == 1) found = TQuery{pairs.front(), std::string(value)};
     };
-    // The value is the first word, when it is a number: the search for its
-    // end stops at the first byte no number has, so junk costs nothing here.
     std::size_t valueEnd = 0;
-    while (valueEnd < text.size() && IsNumberByte(text[valueEnd]))
-        ++valueEnd;
-    std::string_view value = text.substr(0, valueEnd);
     std::string marked;
-    if (!IsValueText(value, DecimalMark) &&
-        ReadValueMark(value, DecimalMark) == EValueMark::OtherMark) {
-        // "2,5" where the mark is ".": written on with the user's mark.
-        marked = WithMark(value, DecimalMark);
-        value = marked;
-    }
-    if (valueEnd < text.size() && IsBlank(text[valueEnd]) && IsValueText(value, DecimalMark))
+    const std::string_view value = ValueWord(text, valueEnd, marked);
+    if (!value.empty())
         take(PairsOf(ReadUnitPair(names, text.substr(valueEnd), ESeparators::ToOrIn)), value);
     if (readings <= 1) take(PairsOf(ReadUnitPair(names, text, ESeparators::To)), {});
     if (readings != 1) return std::nullopt;
     return found;
+}
+
+EPairReading ReadQuantityQuery(std::string_view text, TQuantityQuery& out, std::string& why) {
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    std::size_t valueEnd = 0;
+    std::string marked;
+    const std::string_view value = ValueWord(text, valueEnd, marked);
+    EPairReading reading = EPairReading::Unread;
+    // No unit the reader knows starts with a number and a blank, so a text
+    // that starts with a value is read with it, and only so.
+    if (!value.empty()) {
+        if (!ReadQuantityPair(text.substr(valueEnd + 1), ESeparators::ToOrIn, out.Conversion, why,
+                              &reading))
+            return reading;
+        out.Value = std::string(value);
+        return reading;
+    }
+    if (!ReadQuantityPair(text, ESeparators::To, out.Conversion, why, &reading)) return reading;
+    out.Value.clear();
+    return reading;
 }
 
 } // namespace zorvik::query

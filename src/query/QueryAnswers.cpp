@@ -1,5 +1,5 @@
-// TQueryAnswers: queries answered through the window's commands, and the Ids
-// that bring an answer back.
+// TQueryAnswers: queries read both ways (the quantity reader, the catalogue's
+// names), notes, and the Ids that bring an answer back.
 #include "Query.h"
 
 #include "ConvTbl3.h"
@@ -15,12 +15,15 @@ namespace zorvik::query {
 
 namespace {
 
-// An Id: "zq_CLASS_FROM_TO" and, for a value, "_VALUE" with every byte but
-// letters, digits, '.', ',', '+' and '-' written as "%HH". Printable, no
-// blanks, whatever the user's decimal mark.
-constexpr std::string_view kIdPrefix = "zq_";
-// A note's Id: "zn_" and the text it answers, written as a value is.
+// An Id: "zp_" and the text it answers, with every byte but letters,
+// digits, '.', ',', '+' and '-' written as "%HH": printable, no blanks,
+// whatever the user's decimal mark, and read afresh when it comes back.
+constexpr std::string_view kTextPrefix = "zp_";
+// A note's Id: "zn_" and the text, written so.
 constexpr std::string_view kNotePrefix = "zn_";
+// Earlier versions' Ids: "zq_CLASS_FROM_TO" and, for a value, "_VALUE"
+// written so; a desktop may still hold one.
+constexpr std::string_view kPairPrefix = "zq_";
 
 bool IsPlainIdByte(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' ||
@@ -39,18 +42,6 @@ void AppendEncoded(std::string& id, std::string_view text) {
         id += kHex[byte >> 4];
         id += kHex[byte & 0xF];
     }
-}
-
-std::string IdOf(const TQuery& query) {
-    std::string id(kIdPrefix);
-    for (const unsigned number : {unsigned{query.Units.From.Class}, unsigned{query.Units.From.Unit},
-                                  unsigned{query.Units.To.Unit}})
-        id += std::to_string(number) + "_";
-    id.pop_back();
-    if (query.Value.empty()) return id;
-    id += '_';
-    AppendEncoded(id, query.Value);
-    return id;
 }
 
 bool IsBlank(char c) {
@@ -85,6 +76,24 @@ std::optional<std::string> DecodedValue(std::string_view text) {
     return value;
 }
 
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+TQueryAnswer NoteSaying(std::string why, std::string_view text) {
+    TQueryAnswer note;
+    note.Note = true;
+    note.Id = std::string(kNotePrefix);
+    AppendEncoded(note.Id, text);
+    note.Title = std::move(why);
+    note.Description = "Zorvik cannot convert this";
+    return note;
+}
+
 } // namespace
 
 TQueryAnswers::TQueryAnswers() : view_(false) {
@@ -92,53 +101,59 @@ TQueryAnswers::TQueryAnswers() : view_(false) {
 }
 
 std::optional<TQueryAnswer> TQueryAnswers::Answer(std::string_view query) {
-    const std::optional<TQuery> parsed = ParseQuery(names_, query);
-    if (!parsed) return NoteFor(query);
-    return AnswerFor(*parsed);
+    const std::string_view text = Trimmed(query);
+    // Two names and a value at most: longer texts are no conversion, and an
+    // Id, which holds the text, stays short.
+    if (text.empty() || text.size() > kLongestQuery) return std::nullopt;
+    TQuantityQuery read;
+    std::string why;
+    const EPairReading reading = ReadQuantityQuery(text, read, why);
+    // The catalogue pair the text names, for the window's names and digits.
+    const std::optional<TQuery> catalogue = ParseQuery(names_, text);
+    std::optional<TQueryAnswer> answer;
+    if (reading == EPairReading::Converts) {
+        answer = Published(read, catalogue);
+    } else if (catalogue) {
+        // A pair the catalogue's names find where the reader's do not
+        // ("pyeong", "MM"): answered by its catalogue names.
+        answer = ForPair(*catalogue);
+    } else if (reading == EPairReading::Mismatch) {
+        return NoteSaying(why, text);
+    } else {
+        return NoteFor(text);
+    }
+    if (answer) {
+        answer->Id = std::string(answer->Note ? kNotePrefix : kTextPrefix);
+        AppendEncoded(answer->Id, text);
+    }
+    return answer;
 }
 
 std::optional<TQueryAnswer> TQueryAnswers::NoteFor(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    // Two names and a value at most: longer texts are no conversion.
-    if (text.size() > 3 * names_.LongestName() + 8) return std::nullopt;
     std::size_t blank = 0;
     while (blank < text.size() && !IsBlank(text[blank]))
         ++blank;
     const std::string_view first = text.substr(0, blank), rest = text.substr(blank);
+    if (rest.empty() || ReadValueMark(first, DecimalMark) != EValueMark::Grouping)
+        return std::nullopt;
+    // "1,000 inch mm": a conversion but for its value.
+    quantity::TUnitConversion conversion;
     std::string why;
-    if (!rest.empty() && ReadValueMark(first, DecimalMark) == EValueMark::Grouping) {
-        // "1,000 inch mm": a conversion but for its value.
-        if (PairsOf(ReadUnitPair(names_, rest, ESeparators::ToOrIn)).size() == 1)
-            why = GroupingMessage(first, DecimalMark);
-    } else if (!rest.empty() && (IsValueText(first, DecimalMark) ||
-                                 ReadValueMark(first, DecimalMark) == EValueMark::OtherMark)) {
-        why = ExplainUnitPair(names_, rest, ESeparators::ToOrIn);
-    } else {
-        why = ExplainUnitPair(names_, text, ESeparators::To);
-    }
-    if (why.empty()) return std::nullopt;
-    TQueryAnswer note;
-    note.Note = true;
-    note.Id = std::string(kNotePrefix);
-    AppendEncoded(note.Id, text);
-    note.Title = why;
-    note.Description = "Zorvik cannot convert this";
-    return note;
+    if (!ReadQuantityPair(rest, ESeparators::ToOrIn, conversion, why)) return std::nullopt;
+    return NoteSaying(GroupingMessage(first, DecimalMark), text);
 }
 
 std::optional<TQueryAnswer> TQueryAnswers::FromId(std::string_view id) {
-    if (id.substr(0, kNotePrefix.size()) == kNotePrefix) {
-        const std::optional<std::string> text = DecodedValue(id.substr(kNotePrefix.size()));
+    const std::string_view whole = id;
+    const std::string_view prefix = id.substr(0, kTextPrefix.size());
+    if (prefix == kTextPrefix || prefix == kNotePrefix) {
+        if (id.size() > kLongestId) return std::nullopt;
+        const std::optional<std::string> text = DecodedValue(id.substr(prefix.size()));
         if (!text) return std::nullopt;
-        std::optional<TQueryAnswer> note = NoteFor(*text);
-        if (!note || note->Id != id) return std::nullopt;
-        return note;
+        return Answer(*text);
     }
-    if (id.substr(0, kIdPrefix.size()) != kIdPrefix) return std::nullopt;
-    id.remove_prefix(kIdPrefix.size());
+    if (prefix != kPairPrefix) return std::nullopt;
+    id.remove_prefix(kPairPrefix.size());
     std::uint16_t numbers[3] = {};
     for (std::size_t k = 0; k < 3; ++k) {
         if (k > 0 && (id.empty() || id.front() != '_')) return std::nullopt;
@@ -161,7 +176,23 @@ std::optional<TQueryAnswer> TQueryAnswers::FromId(std::string_view id) {
         if (!value || !IsValueText(*value, DecimalMark)) return std::nullopt;
         query.Value = std::move(*value);
     }
-    return AnswerFor(query);
+    std::optional<TQueryAnswer> answer = ForPair(query);
+    if (answer) answer->Id = std::string(whole);
+    return answer;
+}
+
+std::optional<TQueryAnswer> TQueryAnswers::ForPair(const TQuery& query) {
+    TQuantityQuery read;
+    read.Value = query.Value;
+    std::string why;
+    if (ReadQuantityNames(ConvTbl3::UnitSources[query.Units.From.Unit].Name,
+                          ConvTbl3::UnitSources[query.Units.To.Unit].Name, read.Conversion, why))
+        return Published(read, query);
+    // Names the reader does not take as the window does ("ton (nuclear
+    // equivalent of TNT)"): the window's digits, said to be the catalogue's.
+    std::optional<TQueryAnswer> answer = AnswerFor(query);
+    if (answer) answer->Description += " \u00B7 catalogue digits";
+    return answer;
 }
 
 std::optional<TQueryAnswer> TQueryAnswers::AnswerFor(const TQuery& query) {
@@ -185,7 +216,7 @@ std::optional<TQueryAnswer> TQueryAnswers::AnswerFor(const TQuery& query) {
     } catch (const Exception&) {
         return std::nullopt; // the value does not convert: the window's error box
     }
-    answer.Id = IdOf(query);
+    answer.WindowShows = true;
     answer.ClassName = names_.ClassName(query.Units.From.Class);
     answer.FromName = ConvTbl3::UnitSources[query.Units.From.Unit].Name;
     answer.ToName = ConvTbl3::UnitSources[query.Units.To.Unit].Name;
@@ -194,6 +225,7 @@ std::optional<TQueryAnswer> TQueryAnswers::AnswerFor(const TQuery& query) {
     answer.Title = left + " = " + general + " " + answer.ToName;
     answer.ExponentTitle = left + " = " + exponent + " " + answer.ToName;
     answer.Result = general;
+    answer.Factor = factor;
     answer.Description =
         answer.ClassName + " \u00B7 " +
         (query.Value.empty() ? exponent : "factor " + factor + " \u00B7 " + exponent);

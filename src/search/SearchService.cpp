@@ -38,7 +38,14 @@ std::optional<query::TQueryAnswer> TSearchService::FromId(const QString& id) {
 
 bool TSearchService::Open(const QString& id) {
     const auto answer = FromId(id);
-    return answer && Hand(WindowArguments(*answer));
+    if (!answer) return false;
+    // An answer without a catalogue pair (a temperature, kPa, a compound)
+    // opens nothing: the window would show another pair, other digits or
+    // none of them, beside an answer the user has just read. GNOME Shell
+    // copies the row's result digits (its clipboardText) as it activates
+    // it; KRunner has no such field, and the digits stay on its row.
+    if (!answer->Note && !answer->WindowShows) return true;
+    return Hand(WindowArguments(*answer));
 }
 
 bool TSearchService::OpenSearch(const QString& text) {

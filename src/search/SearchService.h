@@ -26,11 +26,12 @@ public:
     // not a conversion (most of what a desktop sends).
     std::optional<query::TQueryAnswer> Answer(const QString& text);
     std::optional<query::TQueryAnswer> FromId(const QString& id);
-    // The window opened on the answer with that id; false for an unknown id
-    // or no bus to reach the window on.
+    // The window opened on the answer with that id (a note: the window as
+    // it starts); nothing for an answer the window cannot show. False for
+    // an unknown id or no bus to reach the window on.
     bool Open(const QString& id);
-    // The window opened on the text when it is a conversion, else the
-    // window as it starts with no options.
+    // The window opened on the text when it is a conversion the window can
+    // show, else the window as it starts with no options.
     bool OpenSearch(const QString& text);
     // A call came: the idle time starts over.
     void Called();

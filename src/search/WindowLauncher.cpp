@@ -26,7 +26,8 @@ QString Option(const char* name, const std::string& value) {
 } // namespace
 
 QStringList WindowArguments(const query::TQueryAnswer& answer) {
-    if (answer.Note) return {}; // no conversion: the window as it starts
+    // No conversion the window can show: the window as it starts.
+    if (answer.Note || !answer.WindowShows) return {};
     QStringList arguments{Option("class", answer.ClassName), Option("from", answer.FromName),
                           Option("to", answer.ToName)};
     if (!answer.Value.empty()) arguments << Option("value", answer.Value);

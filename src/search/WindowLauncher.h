@@ -18,7 +18,8 @@
 namespace zorvik::search {
 
 // `zorvik`'s options for the answer: --class, --from, --to, and --value
-// unless it is a factor. Each option is one string, its value joined with
+// unless it is a factor; none for a note or an answer without a catalogue
+// pair. Each option is one string, its value joined with
 // "=", so a value beginning with "-" stays a value.
 QStringList WindowArguments(const query::TQueryAnswer& answer);
 

@@ -465,36 +465,36 @@ TEST_F(OtherNames, QueriesAsPeopleTypeThem) {
         const char* Title; // nullptr: no answer
         bool Note = false;
     } cases[] = {
+        // At the published values, in the catalogue's names.
         {"2.5 inch mm", "2.5 inch = 63.5 milimeter"},
         {"2.5 inch millimeter", "2.5 inch = 63.5 milimeter"},
         {"5 feet in meters", "5 foot = 1.524 meter"},
-        {"100 km/h mph", "100 kilometer / hour = 62.1371241947029 mile / hour (U.S. statute)"},
-        {"60 mph to km/h", "60 mile / hour (U.S. statute) = 96.5606322751494 kilometer / hour"},
-        {"1 atm psi", "1 atomosphere ( normal = 760 torr) = 14.6959494003922 psi (pound force / "
+        {"100 km/h mph", "100 kilometer / hour = 62.1371192237334 mile / hour (U.S. statute)"},
+        {"60 mph to km/h", "60 mile / hour (U.S. statute) = 96.56064 kilometer / hour"},
+        {"1 atm psi", "1 atomosphere ( normal = 760 torr) = 14.6959487755134 psi (pound force / "
                       "inch ^ 2)"},
-        {"10 lbs kg", "10 pound (lbm avoirdupois) = 4.535924 kilogram"},
-        {"1 acre m2", "1 acer = 4046.8 meter ^ 2"},
+        {"10 lbs kg", "10 pound (lbm avoirdupois) = 4.5359237 kilogram"},
+        {"1 acre m2", "1 acer = 4046.8564224 meter ^ 2"},
         {"100 sq ft m²", "100 foot ^ 2 = 9.290304 meter ^ 2"},
-        {"1 gal l", "1 gallon (U.S. liquid) = 3.785412 liter"},
+        {"1 gal l", "1 gallon (U.S. liquid) = 3.785411784 liter"},
         {"1 day hours", "1 day ( mean solar) = 24 hour (mean solar)"},
         {"1 kWh J", "1 kilowatt * hour = 3600000 joule"},
-        {"1 N·m lbf·ft", "1 N * meter = 0.737562121169656 pound force * foot"},
+        {"1 N·m lbf·ft", "1 N * meter = 0.737562149277265 pound force * foot"},
         {"2,5 inch mm", "2.5 inch = 63.5 milimeter"}, // the other mark, written with ours
-        {"1 gill ml", nullptr},                       // U.K. or U.S.: no guess
-        {"1 m s", nullptr},                           // two classes
+        {"1 gill ml", "1 gill = 118.29411825 ml"},    // the reader's gill is the US one
         {"ft in", "1 foot = 12 inch"},
+        // Units the catalogue lacks: the names as typed.
+        {"1 hp W", "1 hp = 745.69987158227 W"},
+        {"psi to kPa", "1 psi = 6.89475729316836 kPa"},
+        {"1 MM mm", "1 milimeter = 1 milimeter"}, // the catalogue's name in any case
         // Refused, with a note that says why: a value that may be grouped,
-        // a unit the catalogue lacks.
+        // units that do not convert.
         {"1,000 inch mm",
          "'1,000' may be one number with its digits grouped by ',' or a decimal "
          "with ',' for its mark; write it without grouping, and with '.' for "
          "the decimal mark",
          true},
-        {"1 hp W",
-         "'hp' is mechanical horsepower (745.69987 W), which Zorvik does not have; the "
-         "closest unit it has is 'horsepower (metric)'",
-         true},
-        {"psi to kPa", "'kPa' is the kilopascal (1000 Pa), which Zorvik does not have", true},
+        {"1 m s", "'m' is a length and 's' a time: they do not convert", true},
     };
     for (const auto& c : cases) {
         const std::optional<TQueryAnswer> answer = answers.Answer(c.Query);

@@ -227,13 +227,71 @@ TEST_F(StoredQueries, IdsBringTheirAnswersBack) {
         }
     }
     DecimalMark = '.';
-    const std::string id = answers_.Answer("2.5 inch milimeter")->Id;
-    const std::string units = id.substr(0, id.rfind('_'));
+    // An earlier version's Ids, which a desktop may still hold, still read:
+    // the catalogue pair by its numbers, the note by its text.
+    const std::optional<TQuery> pair = ParseQuery(answers_.Names(), "2.5 inch milimeter");
+    ASSERT_TRUE(pair);
+    const std::string units = "zq_" + std::to_string(pair->Units.From.Class) + "_" +
+                              std::to_string(pair->Units.From.Unit) + "_" +
+                              std::to_string(pair->Units.To.Unit);
+    const std::string id = units + "_2.5";
+    const std::optional<TQueryAnswer> old = answers_.FromId(id);
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->Id, id);
+    EXPECT_EQ(old->Title, answers_.Answer("2.5 inch milimeter")->Title);
+    EXPECT_TRUE(old->WindowShows);
+    const std::optional<TQueryAnswer> oldNote = answers_.FromId("zn_1,000%20inch%20mm");
+    ASSERT_TRUE(oldNote);
+    EXPECT_TRUE(oldNote->Note);
     for (const std::string& bad : std::vector<std::string>{
              std::string(), std::string("zq_"), units.substr(0, units.rfind('_')), units + "_",
              units + "_2%", units + "_2%G1", units + "_abc", units + "_2 5", "zq_65535_1_2",
-             "zq_0_1_2", "xx" + id.substr(2), id + "_1", "zq_2_1_1" /* Mass, Length's units */})
+             "zq_0_1_2", "xx" + id.substr(2), id + "_1", "zq_2_1_1" /* Mass, Length's units */,
+             "zp_", "zp_2.5%20inch", "zp_2.5 inch milimeter", "zp_2.5%20inch%20milimeter%",
+             "zp_2.5%20inch%20milimeter%G1", "zp_hello", "zn_2.5%20inch",
+             "zp_1%20" + std::string(300, '0') + "%20kPa%20psi"})
         EXPECT_FALSE(answers_.FromId(bad)) << bad;
+}
+
+// The same forms read by the quantity reader: compounds, prefixes,
+// temperatures and gauge pressures split into value, FROM and TO, and how
+// near a text that does not convert came.
+TEST(QuantityQueries, FormsOfCompoundsPrefixesTemperaturesAndGauge) {
+    DecimalMark = '.';
+    const struct {
+        const char *text, *value, *from, *to;
+        EPairReading reading;
+    } cases[] = {
+        {"2.5 km/h to m/s", "2.5", "km/h", "m/s", EPairReading::Converts},
+        {"  1,5 W/(m²·K) in Btu/(h·ft²·°F) ", "1.5", "W/(m²·K)", "Btu/(h·ft²·°F)",
+         EPairReading::Converts},
+        {"kPa psi", "", "kPa", "psi", EPairReading::Converts},
+        {"3 pounds per square inch kPa", "3", "pounds per square inch", "kPa",
+         EPairReading::Converts},
+        {"70 °F °C", "70", "°F", "°C", EPairReading::Converts},
+        {"-40 F C", "-40", "F", "C", EPairReading::Converts},
+        {"1 F µF", "1", "F", "µF", EPairReading::Converts}, // the farad
+        {"10 delta degC to delta_degF", "10", "delta degC", "delta_degF", EPairReading::Converts},
+        {"30 bar g to kPa(a)", "30", "bar g", "kPa(a)", EPairReading::Converts},
+        {"psig in bara", "", "", "", EPairReading::Unread}, // "in" only after a value
+        {"1 kWh kW", "", "", "", EPairReading::Mismatch},
+        {"1 °C Δ°F", "", "", "", EPairReading::Mismatch},
+        {"1 kPa xyz", "", "", "", EPairReading::Unread},
+        {"1,000 kPa psi", "", "", "", EPairReading::Unread}, // grouped, or a decimal?
+        {"weather", "", "", "", EPairReading::Unread},
+    };
+    for (const auto& c : cases) {
+        TQuantityQuery read;
+        std::string why;
+        EXPECT_EQ(ReadQuantityQuery(c.text, read, why), c.reading) << c.text << ": " << why;
+        if (c.reading != EPairReading::Converts) {
+            EXPECT_NE(why, "") << c.text;
+            continue;
+        }
+        EXPECT_EQ(read.Value, c.value) << c.text;
+        EXPECT_EQ(read.Conversion.FromName, c.from) << c.text;
+        EXPECT_EQ(read.Conversion.ToName, c.to) << c.text;
+    }
 }
 
 // Catalogues other than ours: a unit named "to", names that read two ways.

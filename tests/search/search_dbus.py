@@ -26,12 +26,13 @@ from desktop_session import (fail, find, find_program, named, press,  # noqa: E4
                              program_environment, start_accessibility_bus, start_xvfb,
                              stop_children, wait_for, window_state)
 from provider_tree import APP_ID, BUS_NAME, OBJECT_PATH, launched, make_tree  # noqa: E402
+import search_answers  # noqa: E402
+from search_answers import GNOME, KRUNNER, check_gnome, check_krunner, convert  # noqa: E402
 
 from gi.repository import Gio, GLib  # noqa: E402
 
 PROVIDER, CONVERT, ZORVIK, DATA = sys.argv[1:5]
-GNOME = "org.gnome.Shell.SearchProvider2"
-KRUNNER = "org.kde.krunner1"
+search_answers.CONVERT = CONVERT
 IDLE_SECONDS = 3
 APP_PATH = "/" + APP_ID.replace(".", "/")
 # Requests sent at once while no window runs: one start must take them all.
@@ -39,24 +40,6 @@ FLOOD = 200
 # Activation under a loaded machine: the bus starts the provider, which loads
 # the catalogue, before the first call is answered.
 CALL_SECONDS = 120
-
-
-def convert(*args):
-    return subprocess.run([CONVERT, "--catalogue", *args], capture_output=True, text=True, check=True,
-                          env=dict(os.environ, LC_ALL="C.UTF-8")).stdout.strip()
-
-
-def answer(value, source, destination, class_name):
-    """What the window shows for the conversion: the title, the second line
-    (the class, the factor and the exponent form) and the result's digits."""
-    if value:
-        general, exponent = (convert(*form, value, source, destination) for form in ((), ("-e",)))
-        factor = convert("--factor", source, destination)
-        return ("%s %s = %s %s" % (value, source, general, destination),
-                "%s \u00b7 factor %s \u00b7 %s" % (class_name, factor, exponent), general)
-    general, exponent = (convert(*form, "--factor", source, destination) for form in ((), ("-e",)))
-    return ("1 %s = %s %s" % (source, general, destination),
-            "%s \u00b7 %s" % (class_name, exponent), general)
 
 
 class Bus:
@@ -92,100 +75,6 @@ class Bus:
             self.conn.close_sync(None)
             os.kill(self.pid, 15)
             self.pid = None
-
-
-def check_gnome(bus):
-    # terms as the shell splits its entry -> (value, source, destination), or
-    # None for no result
-    cases = [
-        (["2.5", "inch", "milimeter"], ("2.5", "inch", "milimeter", "Length")),
-        (["2.5", "inch", "to", "milimeter"], ("2.5", "inch", "milimeter", "Length")),
-        (["foot", "inch"], ("", "foot", "inch", "Length")),  # the factor alone
-        # Korean and blanks in a name
-        (["1", "평", "meter", "^", "2"], ("1", "평", "meter ^ 2", "Area")),
-        # names people type, and the other decimal mark, answered in the
-        # catalogue's names and the user's mark
-        (["100", "km/h", "mph"],
-         ("100", "kilometer / hour", "mile / hour (U.S. statute)", "Velocity")),
-        (["2,5", "ft", "in"], ("2.5", "foot", "inch", "Length")),
-        (["hello"], None),
-        (["2.5"], None),
-        (["2.5", "inch"], None),
-        (["firefox", "web", "browser"], None),
-        (["2.5", "inch", "kilogram"], None),  # two classes
-    ]
-    for terms, expected in cases:
-        ids = bus.call(GNOME, "GetInitialResultSet", "(as)", (terms,), "(as)")[0]
-        if expected is None:
-            if ids:
-                fail("%s: results %s for a non-query" % (terms, ids))
-            continue
-        if len(ids) != 1:
-            fail("%s: %d results" % (terms, len(ids)))
-        metas = bus.call(GNOME, "GetResultMetas", "(as)", (ids,), "(aa{sv})")[0]
-        title, exponent, digits = answer(*expected)
-        want = {"id": ids[0], "name": title, "description": exponent, "clipboardText": digits,
-                "gicon": "zorvik"}
-        if metas != [want]:
-            fail("%s: metas %s, expected %s" % (terms, metas, [want]))
-        print("GNOME %s -> %s | %s" % (" ".join(terms), title, exponent))
-    # A conversion refused for a reason the user should hear is a note: a
-    # row that says why, with nothing to copy.
-    for terms, why in [
-            (["1", "hp", "watt"], "'hp' is mechanical horsepower (745.69987 W), which Zorvik does "
-                                  "not have; the closest unit it has is 'horsepower (metric)'"),
-            (["1,000", "inch", "mm"], "'1,000' may be one number with its digits grouped by ',' "
-                                      "or a decimal with ',' for its mark; write it without "
-                                      "grouping, and with '.' for the decimal mark")]:
-        ids = bus.call(GNOME, "GetInitialResultSet", "(as)", (terms,), "(as)")[0]
-        metas = bus.call(GNOME, "GetResultMetas", "(as)", (ids,), "(aa{sv})")[0]
-        want = [{"id": ids[0] if ids else "", "name": why,
-                 "description": "Zorvik cannot convert this", "gicon": "zorvik"}]
-        if len(ids) != 1 or metas != want:
-            fail("%s: %s %s, expected the note %s" % (terms, ids, metas, want))
-        print("GNOME %s -> %s" % (" ".join(terms), why))
-    # The shell asks for a subsearch as the user types on: the answer is to
-    # the new terms, whatever the previous results were.
-    previous = bus.call(GNOME, "GetInitialResultSet", "(as)", (["2.5", "inch", "m"],), "(as)")[0]
-    ids = bus.call(GNOME, "GetSubsearchResultSet", "(asas)",
-                   (previous, ["2.5", "inch", "milimeter"]), "(as)")[0]
-    metas = bus.call(GNOME, "GetResultMetas", "(as)", (ids,), "(aa{sv})")[0]
-    if [m["name"] for m in metas] != [answer("2.5", "inch", "milimeter", "Length")[0]]:
-        fail("subsearch gave %s" % metas)
-    if bus.call(GNOME, "GetSubsearchResultSet", "(asas)", (ids, ["2.5", "inch", "milimeterz"]),
-                "(as)")[0]:
-        fail("a subsearch that is no longer a conversion gave results")
-    if bus.call(GNOME, "GetResultMetas", "(as)", (["no such id"],), "(aa{sv})")[0]:
-        fail("metas for an id that is not ours")
-    # Any peer may ask for metas: a flood of ids gets a bounded answer at
-    # once, and the provider goes on answering.
-    flood = ["zq_1_%d_%d_%d" % (1 + k % 16, 1 + k // 16 % 16, k) for k in range(100000)]
-    metas = bus.call(GNOME, "GetResultMetas", "(as)", (flood,), "(aa{sv})")[0]
-    if not 0 < len(metas) <= 16:
-        fail("%d metas for a flood of ids" % len(metas))
-    if len(bus.call(GNOME, "GetResultMetas", "(as)", ([ids[0]] * 1000,), "(aa{sv})")[0]) != 1:
-        fail("one id asked for many times is not answered once")
-
-
-def check_krunner(bus):
-    title, exponent, _ = answer("2.5", "inch", "milimeter", "Length")
-    matches = bus.call(KRUNNER, "Match", "(s)", ("2.5 inch milimeter",), "(a(sssida{sv}))")[0]
-    if len(matches) != 1:
-        fail("krunner Match: %s" % matches)
-    match_id, text, icon, kind, relevance, properties = matches[0]
-    got = (text, icon, kind, relevance, properties)
-    want = (title, "zorvik", 100, 1.0, {"subtext": exponent, "actions": []})
-    if got != want:
-        fail("krunner Match gave %s, expected %s" % (got, want))
-    print("KRunner 2.5 inch milimeter -> %s | %s" % (text, exponent))
-    for query in ("hello", "2.5", "inch"):
-        if bus.call(KRUNNER, "Match", "(s)", (query,), "(a(sssida{sv}))")[0]:
-            fail("krunner Match gave a result for %r" % query)
-    if bus.call(KRUNNER, "Actions", None, None, "(a(sss))")[0] != []:
-        fail("krunner Actions is not empty")
-    # KRunner ends each search so; an UnknownMethod error would raise here.
-    bus.call(KRUNNER, "Teardown", None, None, None)
-    return match_id
 
 
 class FakeWindow:
@@ -253,6 +142,13 @@ def check_requests(bus, match_id):
         ("factor", lambda: bus.call(GNOME, "ActivateResult", "(sasu)", (bus.call(
             GNOME, "GetInitialResultSet", "(as)", (["foot", "inch"],), "(as)")[0][0], [], 0), None),
          convert("--class=Length", "--from=foot", "--to=inch")),
+        # An answer the window cannot show hands it nothing (GNOME copies
+        # its digits): the next request the window gets is the one after.
+        ("no catalogue pair, then a factor", lambda: [bus.call(
+            GNOME, "ActivateResult", "(sasu)", (bus.call(
+                GNOME, "GetInitialResultSet", "(as)", (terms,), "(as)")[0][0], [], 0), None)
+            for terms in (["100", "kPa", "psi"], ["foot", "inch"])],
+         convert("--class=Length", "--from=foot", "--to=inch")),
     ]
     for name, act, want in cases:
         act()
@@ -272,8 +168,9 @@ def check_windows(bus, work):
     desktop = pyatspi.Registry.getDesktop(0)
 
     def window(value, source, destination, caption):
-        return (caption, source, destination, value, convert("--factor", source, destination),
-                convert(value, source, destination))
+        return (caption, source, destination, value,
+                convert("--catalogue", "--factor", source, destination),
+                convert("--catalogue", value, source, destination))
 
     def gnome_activate():
         terms = ["2.5", "inch", "milimeter"]

@@ -185,10 +185,48 @@ for ((i = 0; i < ${#symbols_query}; i++)); do
     gnome type "${symbols_query:i:1}" || fail "could not type"
     until_ok 10 entry_is "${symbols_query:0:i+1}" || fail "the search entry does not show '${symbols_query:0:i+1}'"
 done
-symbols_shown() { gnome eval "$shown" | grep -qF "\"$symbols_title\""; }
-until_ok 60 symbols_shown || fail "no answer '$symbols_title' in the shell's results: $(gnome eval "$shown")"
+# The published digits, and the window's beside them with the reason.
+symbols_shown() {
+    local texts
+    texts=$(gnome eval "$shown") || return 1
+    grep -qF "\"$symbols_title\"" <<<"$texts" && grep -qF "$symbols_catalogue\"" <<<"$texts"
+}
+until_ok 60 symbols_shown ||
+    fail "no answer '$symbols_title' with '$symbols_catalogue' in the shell's results: $(gnome eval "$shown")"
 echo "shown: $(gnome eval "$shown")"
 shot search-symbols
+
+# search_for TEXT TITLE: the entry emptied, TEXT typed key by key, and the
+# shell shows TITLE among Zorvik's results. A character the virtual
+# keyboard's keymap has no key for ('°' in the US map) goes in as the text
+# an input method would commit.
+search_for() {
+    local text=$1 want=$2 typed='' c i
+    until_ok 30 overview_open || fail "the overview did not open again with the key focus in its entry"
+    gnome eval 'imports.ui.main.overview.searchEntry.set_text("")' >/dev/null
+    until_ok 10 entry_is "" || fail "the search entry was not emptied"
+    for ((i = 0; i < ${#text}; i++)); do
+        c=${text:i:1}
+        typed+=$c
+        if [[ $c == [[:print:]] && $c == [\ -~] ]]; then
+            gnome type "$c" || fail "could not type"
+        else
+            gnome eval "imports.ui.main.overview.searchEntry.clutter_text.insert_text('$c', -1)" >/dev/null
+        fi
+        until_ok 10 gnome eval "imports.ui.main.overview.searchEntry.get_text() === '$typed'" ||
+            fail "the search entry does not show '$typed'"
+    done
+    # Compared in the shell: its JSON writes '°' as an escape.
+    title_shown() { gnome eval "$shown.includes('$want')" >/dev/null; }
+    until_ok 60 title_shown || fail "no answer '$want' in the shell's results: $(gnome eval "$shown")"
+    echo "shown: $(gnome eval "$shown")"
+}
+
+step "units the catalogue does not have: '$pressure_query', then '$temperature_query'"
+search_for "$pressure_query" "$pressure_title"
+shot search-pressure
+search_for "$temperature_query" "$temperature_title"
+shot search-temperature
 
 # What the shell asked of the provider while the queries were typed.
 for method in GetInitialResultSet GetSubsearchResultSet GetResultMetas ActivateResult; do

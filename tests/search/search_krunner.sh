@@ -89,6 +89,11 @@ step "a query with the names people type: '$symbols_query'"
 until_ok 60 query_shown "$symbols_query" "$symbols_title" ||
     fail "KRunner got no answer '$symbols_title' from the provider"
 echo "KRunner asked the provider and got: $symbols_title"
+for pair in "$pressure_query|$pressure_title" "$temperature_query|$temperature_title"; do
+    until_ok 60 query_shown "${pair%%|*}" "${pair#*|}" ||
+        fail "KRunner got no answer '${pair#*|}' from the provider"
+    echo "KRunner asked the provider and got: ${pair#*|}"
+done
 shot krunner-symbols
 
 for method in Match Actions Run; do

@@ -38,14 +38,24 @@ source "$here/desktop_session.sh"
 
 # shellcheck disable=SC2034 # the tests read them
 {
+    # The answers carry the converter's published digits (its default); the
+    # window, which activating them opens, its catalogue's (--catalogue).
+    published() { LC_ALL=C.UTF-8 "$convert" "$@"; }
     query="2.5 inch milimeter"
-    title="2.5 inch = $(LC_ALL=C.UTF-8 "$convert" --catalogue 2.5 inch milimeter) milimeter"
+    title="2.5 inch = $(published 2.5 inch milimeter) milimeter"
     # the row's second line (class, factor, exponent form) as the shell's
     # JSON writes it, its middle dots escaped
-    description="Length \\u00b7 factor $(LC_ALL=C.UTF-8 "$convert" --catalogue --factor inch milimeter) \\u00b7 $(LC_ALL=C.UTF-8 "$convert" --catalogue -e 2.5 inch milimeter)"
+    description="Length \\u00b7 factor $(published --factor inch milimeter) \\u00b7 $(published -e 2.5 inch milimeter)"
     # a query with the names people type, answered in the window's names
     symbols_query="100 km/h mph"
-    symbols_title="100 kilometer / hour = $(LC_ALL=C.UTF-8 "$convert" --catalogue 100 km/h mph) mile / hour (U.S. statute)"
+    symbols_title="100 kilometer / hour = $(published 100 km/h mph) mile / hour (U.S. statute)"
+    # the window's own digits for it, which the row names as the catalogue's
+    symbols_catalogue="catalogue: $(LC_ALL=C.UTF-8 "$convert" --catalogue 100 km/h mph)"
+    # units the catalogue does not have: the names as typed
+    pressure_query="100 kPa psi"
+    pressure_title="100 kPa = $(published 100 kPa psi) psi"
+    temperature_query="70 °F °C"
+    temperature_title="70 °F = $(published 70 °F °C) °C"
 }
 # The bus starts the real program for the window.
 echo "$zorvik" >"$tree/window"
