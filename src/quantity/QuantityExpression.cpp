@@ -33,6 +33,12 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
 bool StartsWith(std::string_view text, std::size_t at, std::string_view word) {
     return text.substr(at, word.size()) == word;
 }
@@ -224,7 +230,10 @@ private:
                     ++next;
                 EItem kind = EItem::Unit;
                 const std::size_t length = next < text_.size() ? OperatorAt(text_, next, kind) : 0;
-                if (next == text_.size() || IsDigit(text_[next]) || text_[next] == '(' ||
+                // "second ^ 2": a power written with blanks stays the unit's.
+                const std::string_view kept = Trimmed(text_.substr(first, at_ - first));
+                const bool power = !kept.empty() && kept.back() == '^';
+                if (next == text_.size() || (IsDigit(text_[next]) && !power) || text_[next] == '(' ||
                     text_[next] == ')' || (length && kind != EItem::Power &&
                                            (next + length == text_.size() || IsBlank(text_[next + length]))))
                     break;

@@ -118,10 +118,18 @@ std::string Named(const std::string& number, const std::string& name) {
 } // namespace
 
 bool IsExpressionText(std::string_view text) {
-    for (const std::string_view mark : {" + ", " - ", " * ", " / ", " \u00D7 ", " \u00F7 ", " \u2212 ",
-                                        "+", ")^", " ^", "**"})
+    for (const std::string_view mark : {" + ", " - ", " \u00F7 ", " \u2212 ", "+", ")^"})
         if (text.find(mark) != std::string_view::npos) return true;
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    // " * " and " / " stand in the window's own unit names ("foot * pound
+    // force", "meter / second ^ 2", "Btu / (foot ^ 2 * hour)"): between quantities a number
+    // follows them ("5 kg * 9.81 m/s2", "10 m / 2 s").
+    for (const std::string_view op : {" * ", " / ", " \u00D7 ", " \u00B7 "})
+        for (std::size_t at = text.find(op); at != std::string_view::npos; at = text.find(op, at + 1)) {
+            const std::size_t next = at + op.size();
+            if (next < text.size() && (digit(text[next]) || text[next] == '-'))
+                return true;
+        }
     for (std::size_t at = 1; at < text.size(); ++at) {
         if (text[at] == '/' && at + 1 < text.size() && digit(text[at + 1])) return true;
         if (digit(text[at - 1])) {
@@ -139,6 +147,8 @@ bool IsExpressionText(std::string_view text) {
     // A number that starts a word after the first unit: "5 ft 10 in".
     std::size_t word = 0;
     bool unitSeen = false;
+    std::string_view previous;
+    int depth = 0;
     for (std::size_t at = 0; at <= text.size(); ++at) {
         if (at < text.size() && !IsBlank(text[at])) continue;
         if (at > word) {
@@ -146,8 +156,12 @@ bool IsExpressionText(std::string_view text) {
             const bool number = digit(w[0]) || (w.size() > 1 && (w[0] == '-' || w[0] == '.') && digit(w[1]));
             // "1/s" is a unit.
             const bool unitOfOne = w.size() > 2 && w[0] == '1' && w[1] == '/' && !digit(w[2]);
-            if (number && !unitOfOne && unitSeen) return true;
+            // "second ^ 2": a power's number; "(39.2 F)": a qualifier's.
+            if (number && !unitOfOne && unitSeen && previous != "^" && depth == 0) return true;
+            for (const char c : w)
+                depth += c == '(' ? 1 : c == ')' ? -1 : 0;
             if (!number) unitSeen = true;
+            previous = w;
         }
         word = at + 1;
     }

@@ -90,7 +90,9 @@ TEST(Expressions, Arithmetic) {
 // marks go to the expression reader.
 TEST(Expressions, OnlyExpressionsAreTakenForThem) {
     for (const char* plain : {"2.5 inch mm", "100 km/h mph", "1 W/(m\u00B2\u00B7K) Btu/(h\u00B7ft\u00B2\u00B7\u00B0F)",
-                              "70 \u00B0F \u00B0C", "1 light year m", "5 1/s Hz", "-2.5 ft in"})
+                              "70 \u00B0F \u00B0C", "1 light year m", "5 1/s Hz", "-2.5 ft in",
+                              "41022E8 meter / second ^ 2 foot / second ^ 2", "1 foot * pound force J",
+                              "1 atomosphere ( normal = 760 torr) mili bar", "2 foot of water (39.2 F) Pa"})
         EXPECT_FALSE(IsExpressionText(plain)) << plain;
     for (const char* expression : {"3 ft + 4 in cm", "5'10\" m", "1 1/2 in mm", "5 ft 10 in m",
                                    "1.8 m to ft+in", "63.5 mm to in/64", "1 rad to \u00B0 \u2032 \u2033",

@@ -39,7 +39,8 @@ TEST_F(StoredQueries, PublishedAnswersOfCompoundsPrefixesTemperaturesAndGauge) {
         // Temperatures: no factor, which would not be the conversion.
         {"70 °F °C", "70 °F = 21.1111111111111 °C", "Temperature \u00B7 2.1111111111111111E1",
          false},
-        {"-40 F in C", "-40 F = -40 C", "Temperature \u00B7 -4E1", false},
+        {"-40 F in C", "-40 F = -40 C",
+         "Temperature \u00B7 -4E1 \u00B7 \u00B0F is the degree Fahrenheit; \u00B0C is the degree Celsius", false},
         {"°F °C", "1 °F = -17.2222222222222 °C", "Temperature \u00B7 -1.7222222222222222E1",
          false},
         {"10 Δ°C Δ°F", "10 Δ°C = 18 Δ°F", "Temperature \u00B7 factor 1.8 \u00B7 1.8E1", false},
