@@ -173,6 +173,14 @@ quantity::TUnitConversion QuantityOperands(const std::vector<std::string>& words
     return conversion;
 }
 
+// Lines read from a terminal: a person sits there, and a program that waits
+// without a word looks stuck. Said once; a pipe gets nothing.
+void AnnounceBatch() {
+    AnnounceTerminalInput(STDIN_FILENO, STDERR_FILENO,
+                          std::string(kProgram) +
+                              ": reading VALUE FROM TO lines from the terminal; end with Ctrl+D\n");
+}
+
 // What the answer took where it had a choice to make, said beside it.
 void WriteNote(const quantity::TUnitConversion& conversion) {
     if (!conversion.Note.empty())
@@ -187,14 +195,13 @@ int RunQuantity(const TOptions& options) {
     if (options.Factor) {
         if (operands.size() < 2) return UsageError("--factor needs FROM and TO");
         const quantity::TUnitConversion conversion = QuantityOperands(operands, ESeparators::To);
-        WriteAll(STDOUT_FILENO, (options.Exponent ? FormatExponent(conversion.Factor)
-                                                  : FormatGeneral(conversion.Factor)) +
-                                    "\n");
+        WriteAll(STDOUT_FILENO, FormatNumber(conversion.Factor, NumberFormOf(options)) + "\n");
         WriteNote(conversion);
         return kSuccess;
     }
     if (operands.empty() || (operands.size() == 1 && operands[0] == "-")) {
-        const long failed = RunQuantityBatch(options.Exponent, eitherMark, STDIN_FILENO,
+        AnnounceBatch();
+        const long failed = RunQuantityBatch(NumberFormOf(options), eitherMark, STDIN_FILENO,
                                              STDOUT_FILENO, STDERR_FILENO, kProgram);
         return failed == 0 ? kSuccess : kConversionFailed;
     }
@@ -209,7 +216,7 @@ int RunQuantity(const TOptions& options) {
             QuantityOperands({operands[1]}, ESeparators::ToOrIn);
         WriteAll(STDOUT_FILENO,
                  QuantityResult(conversion, ReadQuantityValue(operands[0], eitherMark),
-                                options.Exponent) + "\n");
+                                NumberFormOf(options)) + "\n");
         WriteNote(conversion);
         return kSuccess;
     }
@@ -217,7 +224,7 @@ int RunQuantity(const TOptions& options) {
     const quantity::TUnitConversion conversion =
         QuantityOperands({operands.begin() + 1, operands.end()}, ESeparators::ToOrIn);
     WriteAll(STDOUT_FILENO, QuantityResult(conversion, ReadQuantityValue(operands[0], eitherMark),
-                                           options.Exponent) +
+                                           NumberFormOf(options)) +
                                 "\n");
     WriteNote(conversion);
     return kSuccess;
@@ -247,6 +254,7 @@ int Run(const TOptions& options) {
         return kSuccess;
     }
     if (operands.empty() || (operands.size() == 1 && operands[0] == "-")) {
+        AnnounceBatch();
         const long failed =
             RunBatch(view, names, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO, kProgram);
         return failed == 0 ? kSuccess : kConversionFailed;
