@@ -53,6 +53,9 @@ std::string Help() {
            "\n"
            "      --catalogue         convert with the window's catalogue, giving its digits\n"
            "  -e, --exponent          show numbers in exponent form (the window's F-E)\n"
+           "  -d, --digits=N          show N significant digits (1 to 17)\n"
+           "      --decimals=N        show N digits after the decimal mark (0 to 30);\n"
+           "                          both round half up, and not with --catalogue\n"
            "      --factor            print the factor from FROM to TO instead of a result\n"
            "      --list[=CLASS]      list the classes, or the units of CLASS\n"
            "      --names[=CLASS]     list the units of CLASS (or of every class), each\n"
@@ -83,6 +86,8 @@ std::string Help() {
            "  zorvik-convert 70 degF degC            prints 21.1111111111111\n"
            "  zorvik-convert --catalogue 1 acer \"foot ^ 2\"   prints 43559.3926743409\n"
            "  zorvik-convert -e --factor foot inch   prints 1.2E1\n"
+           "  zorvik-convert -d 4 30 psi bar         prints 2.068\n"
+           "  zorvik-convert --decimals=2 1 ft in    prints 12.00\n"
            "  zorvik-convert 2.5 inch in milimeter   prints 63.5\n"
            "  printf '1\\tlight year\\tmeter\\n' | zorvik-convert\n";
 }
