@@ -108,7 +108,7 @@ BENCHMARK(BM_Batch);
 void RunQuantityBatch(benchmark::State& state, const TInput& input) {
     zorvik::DecimalMark = '.';
     TCountingSink sink;
-    zorvik::cli::TQuantityBatch batch(false, true, "zorvik-convert", sink);
+    zorvik::cli::TQuantityBatch batch({}, true, "zorvik-convert", sink);
     batch.Feed(input.Text);
     const long before = zorvik::bench::Allocations();
     for (auto _ : state)

@@ -31,8 +31,8 @@ namespace {
 constexpr std::size_t kBlock = 1 << 20;
 constexpr std::size_t kMessageBlock = 1 << 16;
 // Room past kBlock for the line that reaches it: its result and newline.
-constexpr std::size_t kResultRoom = kBlock + 64;
-static_assert(kNumberTextCapacity + 1 <= kResultRoom - kBlock);
+constexpr std::size_t kResultRoom = kBlock + 128;
+static_assert(kDigitsTextCapacity + 1 <= kResultRoom - kBlock);
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
@@ -226,16 +226,15 @@ void TBatch::ConvertNew(std::string_view line) {
     AppendResult(view_.Convert(pair, fields.Value));
 }
 
-TQuantityBatch::TQuantityBatch(bool exponentForm, bool eitherMark, const char* program, ISink& sink)
-    : TLineBatch(program, sink), exponentForm_(exponentForm), eitherMark_(eitherMark),
+TQuantityBatch::TQuantityBatch(const TNumberForm& form, bool eitherMark, const char* program,
+                               ISink& sink)
+    : TLineBatch(program, sink), form_(form), eitherMark_(eitherMark),
       conversions_(TPairCache<std::uint32_t>::kSlots) {}
 
 void TQuantityBatch::Write(const quantity::TUnitConversion& conversion, std::string_view value) {
     const Extended result =
         quantity::ConvertValue(conversion, query::ReadQuantityValue(value, eitherMark_));
-    char* const at = ResultAt();
-    ResultEnds(exponentForm_ ? FormatExponentTo(at, result, DecimalMark)
-                             : FormatGeneralTo(at, result, DecimalMark));
+    ResultEnds(FormatNumberTo(ResultAt(), result, form_, DecimalMark));
 }
 
 bool TQuantityBatch::ConvertSeen(std::string_view line, std::size_t valueEnd) {
@@ -256,7 +255,7 @@ void TQuantityBatch::ConvertNew(std::string_view line) {
         if (c == '\t') c = ' ';
     if (quantity::IsExpressionText(text)) {
         quantity::TAnswerStyle style;
-        style.ExponentForm = exponentForm_;
+        style.Form = form_;
         style.DecimalMark = DecimalMark;
         std::string answer, why;
         if (!quantity::AnswerExpression(text, style, answer, why)) throw EUsageError(why);
@@ -372,10 +371,10 @@ long RunBatch(TCommandLineView& view, const TUnitNames& names, int in, int out, 
     return Run(batch, in);
 }
 
-long RunQuantityBatch(bool exponentForm, bool eitherMark, int in, int out, int err,
+long RunQuantityBatch(const TNumberForm& form, bool eitherMark, int in, int out, int err,
                       const char* program) {
     TDescriptorSink sink(out, err);
-    TQuantityBatch batch(exponentForm, eitherMark, program, sink);
+    TQuantityBatch batch(form, eitherMark, program, sink);
     return Run(batch, in);
 }
 

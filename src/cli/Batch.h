@@ -3,6 +3,7 @@
 
 #include "CommandLineView.h"
 #include "Conversion.h"
+#include "NumberDigits.h"
 #include "PairCache.h"
 #include "UnitNames.h"
 #include "UnitPairText.h"
@@ -70,7 +71,7 @@ protected:
     // is, if it has one there, or past it if not; ~0 where not known yet.
     virtual bool ConvertSeen(std::string_view line, std::size_t valueEnd) = 0;
     virtual void ConvertNew(std::string_view line) = 0;
-    // Where a line's result is written: room for kNumberTextCapacity bytes.
+    // Where a line's result is written: room for kDigitsTextCapacity bytes.
     char* ResultAt() { return results_.get() + resultsSize_; }
     void ResultEnds(char* end) { resultsSize_ = static_cast<std::size_t>(end - results_.get()); }
     void AppendResult(std::string_view result);
@@ -115,14 +116,15 @@ private:
 // quantity reader.
 class TQuantityBatch : public TLineBatch {
 public:
-    TQuantityBatch(bool exponentForm, bool eitherMark, const char* program, ISink& sink);
+    TQuantityBatch(const TNumberForm& form, bool eitherMark, const char* program, ISink& sink);
 
 private:
     bool ConvertSeen(std::string_view line, std::size_t valueEnd) override;
     void ConvertNew(std::string_view line) override;
     void Write(const quantity::TUnitConversion& conversion, std::string_view value);
 
-    bool exponentForm_, eitherMark_;
+    TNumberForm form_;
+    bool eitherMark_;
     // Conversions met so far, by the index the cache keeps; bounded like
     // the cache, so a stream of ever new units costs no more memory.
     std::vector<quantity::TUnitConversion> conversions_;
@@ -135,7 +137,7 @@ private:
 // write of `out` fails.
 long RunBatch(TCommandLineView& view, const TUnitNames& names, int in, int out, int err,
               const char* program);
-long RunQuantityBatch(bool exponentForm, bool eitherMark, int in, int out, int err,
+long RunQuantityBatch(const TNumberForm& form, bool eitherMark, int in, int out, int err,
                       const char* program);
 
 } // namespace zorvik::cli

@@ -15,7 +15,7 @@ using query::Quoted;
 
 namespace {
 
-enum : int { kFactor = 256, kList, kNames, kDecimalMark, kCatalogue, kFraction };
+enum : int { kFactor = 256, kList, kNames, kDecimalMark, kCatalogue, kFraction, kDecimals };
 
 const option kLongOptions[] = {
     {"exponent", no_argument, nullptr, 'e'},
@@ -25,6 +25,8 @@ const option kLongOptions[] = {
     {"list", optional_argument, nullptr, kList},
     {"names", optional_argument, nullptr, kNames},
     {"decimal-mark", required_argument, nullptr, kDecimalMark},
+    {"digits", required_argument, nullptr, 'd'},
+    {"decimals", required_argument, nullptr, kDecimals},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -48,7 +50,61 @@ char DecimalMarkOf(const char* text) {
     return static_cast<char>(c);
 }
 
+// The abbreviations of --decimal-mark that --decimals made ambiguous
+// ("--dec=,", "--decimal ,": every prefix of "decimal"), kept for the
+// scripts that use them: what follows the name ("=," or nothing), else null.
+const char* DecimalMarkAbbreviation(const char* arg) {
+    if (std::strncmp(arg, "--", 2) != 0) return nullptr;
+    const char* const name = arg + 2;
+    const std::size_t length = std::strcspn(name, "=");
+    if (length == 0 || length > std::strlen("decimal") ||
+        std::strncmp(name, "decimal", length) != 0)
+        return nullptr;
+    return name + length;
+}
+
+// A count of digits: a whole decimal number from `least` to `most`, as typed
+// (no sign, blank or exponent, which would only hide a mistake).
+int CountOf(const std::string& text, int least, int most, const char* what) {
+    int count = 0;
+    bool read = !text.empty() && text.size() <= 3;
+    for (const char c : text) {
+        read = read && c >= '0' && c <= '9';
+        count = count * 10 + (c - '0');
+    }
+    if (!read || count < least || count > most)
+        throw EOptionError("invalid number of " + std::string(what) + " " + Quoted(text) +
+                           ": it must be a whole number from " + std::to_string(least) + " to " +
+                           std::to_string(most));
+    return count;
+}
+
+// What the options ask for that cannot be done together.
+void CheckCombination(const TOptions& options) {
+    if (options.Digits && options.Decimals)
+        throw EOptionError("--digits and --decimals exclude each other");
+    // The window has no such setting, and --catalogue gives the window's
+    // digits exactly, for the tests and scripts that compare with it: a
+    // rounded figure there would compare with nothing.
+    if (options.Catalogue && (options.Digits || options.Decimals))
+        throw EOptionError(std::string(options.Digits ? "--digits" : "--decimals") +
+                           " does not apply with --catalogue, which gives the window's digits");
+}
+
 } // namespace
+
+TNumberForm NumberFormOf(const TOptions& options) {
+    TNumberForm form;
+    form.Exponent = options.Exponent;
+    if (options.Digits) {
+        form.Count = TNumberForm::ECount::Significant;
+        form.N = *options.Digits;
+    } else if (options.Decimals) {
+        form.Count = TNumberForm::ECount::Decimals;
+        form.N = *options.Decimals;
+    }
+    return form;
+}
 
 TOptions ParseOptions(int argc, char** argv, const char* program) {
     // getopt_long names the program by argv[0], and would read "-2.5" as the
@@ -59,6 +115,15 @@ TOptions ParseOptions(int argc, char** argv, const char* program) {
     std::unordered_map<const char*, const char*> valueOf;
     std::string name = program;
     if (!args.empty()) args[0] = name.data();
+    std::vector<std::string> oldSpellings;
+    oldSpellings.reserve(args.size()); // the pointers into it must stay
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (std::strcmp(args[i], "--") == 0) break;
+        if (const char* rest = DecimalMarkAbbreviation(args[i])) {
+            oldSpellings.push_back(std::string("--decimal-mark") + rest);
+            args[i] = oldSpellings.back().data();
+        }
+    }
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (!LooksLikeValue(args[i])) continue;
         valueOf[blanks[i].data()] = args[i];
@@ -74,7 +139,7 @@ TOptions ParseOptions(int argc, char** argv, const char* program) {
     optind = 0; // a fresh start, should this run twice in one process
     opterr = 1;
     // "-": operands come back in their place (as 1), options may follow them.
-    for (int got; (got = getopt_long(argc, args.data(), "-ehV", kLongOptions, nullptr)) != -1;) {
+    for (int got; (got = getopt_long(argc, args.data(), "-ed:hV", kLongOptions, nullptr)) != -1;) {
         switch (got) {
         case 1:
             options.Operands.push_back(restored(optarg));
@@ -107,6 +172,12 @@ TOptions ParseOptions(int argc, char** argv, const char* program) {
         case kDecimalMark:
             options.DecimalMark = DecimalMarkOf(restored(optarg).c_str());
             break;
+        case 'd':
+            options.Digits = CountOf(restored(optarg), 1, kMostDigits, "digits");
+            break;
+        case kDecimals:
+            options.Decimals = CountOf(restored(optarg), 0, kMostDecimals, "decimals");
+            break;
         case 'h':
             options.Help = true;
             return options;
@@ -120,6 +191,7 @@ TOptions ParseOptions(int argc, char** argv, const char* program) {
     // After "--": operands only.
     for (int i = optind; i < argc; ++i)
         options.Operands.push_back(restored(args[static_cast<std::size_t>(i)]));
+    CheckCombination(options);
     return options;
 }
 

@@ -4,6 +4,8 @@
 // the C library's own messages for a wrong option.
 #pragma once
 
+#include "NumberDigits.h"
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -25,6 +27,8 @@ struct TOptions {
     int Fraction = 0;                     // --fraction=N: inches in Nths; 0 for none
     std::optional<std::string> ListClass; // --list=CLASS, --names=CLASS
     std::optional<char> DecimalMark;
+    std::optional<int> Digits;   // -d, --digits: significant digits
+    std::optional<int> Decimals; // --decimals: digits after the mark
     std::vector<std::string> Operands;
 };
 
@@ -33,5 +37,8 @@ struct TOptions {
 // "-.5", "-,5"), wherever it stands. Stops at --help or --version. Raises
 // EOptionError.
 TOptions ParseOptions(int argc, char** argv, const char* program);
+
+// The form results and factors are written in: -e, and -d or --decimals.
+TNumberForm NumberFormOf(const TOptions& options);
 
 } // namespace zorvik::cli

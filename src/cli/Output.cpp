@@ -44,6 +44,10 @@ void WriteMessage(int fd, std::string_view text) {
     static_cast<void>(TryWriteAll(fd, text));
 }
 
+void AnnounceTerminalInput(int in, int err, std::string_view text) {
+    if (isatty(in) == 1 && isatty(err) == 1) WriteMessage(err, text);
+}
+
 void CloseOutput(int fd) {
     // EINTR from close leaves the descriptor closed on Linux: not a failure
     // of the data. EBADF: no output was open, and no write was made to it

@@ -22,6 +22,10 @@ public:
 void WriteAll(int fd, std::string_view text);
 // As WriteAll, for messages: a failure there has nowhere to be reported.
 void WriteMessage(int fd, std::string_view text);
+// `text` to `err` when `in` and `err` are both a terminal: where a person
+// types the input and reads the messages. Not when either is a pipe or a
+// file, so that scripts and logs see nothing new.
+void AnnounceTerminalInput(int in, int err, std::string_view text);
 // Closes `fd` after the last write: a file system may report a failed write
 // only here. Raises EIoError "write error: ...".
 void CloseOutput(int fd);

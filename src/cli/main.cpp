@@ -59,6 +59,9 @@ std::string Help() {
            "      --catalogue         convert with the window's catalogue, giving its digits\n"
            "      --fraction=N        write inches as whole numbers and Nths (2, 4 ... 128)\n"
            "  -e, --exponent          show numbers in exponent form (the window's F-E)\n"
+           "  -d, --digits=N          show N significant digits (1 to 17)\n"
+           "      --decimals=N        show N digits after the decimal mark (0 to 30);\n"
+           "                          both round half up, and not with --catalogue\n"
            "      --factor            print the factor from FROM to TO instead of a result\n"
            "      --list[=CLASS]      list the classes, or the units of CLASS\n"
            "      --names[=CLASS]     list the units of CLASS (or of every class), each\n"
@@ -89,6 +92,8 @@ std::string Help() {
            "  zorvik-convert 70 degF degC            prints 21.1111111111111\n"
            "  zorvik-convert --catalogue 1 acer \"foot ^ 2\"   prints 43559.3926743409\n"
            "  zorvik-convert -e --factor foot inch   prints 1.2E1\n"
+           "  zorvik-convert -d 4 30 psi bar         prints 2.068\n"
+           "  zorvik-convert --decimals=2 1 ft in    prints 12.00\n"
            "  zorvik-convert 2.5 inch in milimeter   prints 63.5\n"
            "  printf '1\\tlight year\\tmeter\\n' | zorvik-convert\n";
 }
@@ -179,6 +184,14 @@ quantity::TUnitConversion QuantityOperands(const std::vector<std::string>& words
     return conversion;
 }
 
+// Lines read from a terminal: a person sits there, and a program that waits
+// without a word looks stuck. Said once; a pipe gets nothing.
+void AnnounceBatch() {
+    AnnounceTerminalInput(STDIN_FILENO, STDERR_FILENO,
+                          std::string(kProgram) +
+                              ": reading VALUE FROM TO lines from the terminal; end with Ctrl+D\n");
+}
+
 // What the answer took where it had a choice to make, said beside it.
 void WriteNote(const quantity::TUnitConversion& conversion) {
     if (!conversion.Note.empty())
@@ -196,7 +209,7 @@ int RunExpression(const TOptions& options, const std::vector<std::string>& opera
     for (const std::string& word : operands)
         joined += (joined.empty() ? "" : " ") + word;
     quantity::TAnswerStyle style;
-    style.ExponentForm = options.Exponent;
+    style.Form = NumberFormOf(options);
     style.Fraction = options.Fraction;
     style.DecimalMark = DecimalMark;
     std::string answer, why;
@@ -225,14 +238,13 @@ int RunQuantityConversion(const TOptions& options) {
     if (options.Factor) {
         if (operands.size() < 2) return UsageError("--factor needs FROM and TO");
         const quantity::TUnitConversion conversion = QuantityOperands(operands, ESeparators::To);
-        WriteAll(STDOUT_FILENO, (options.Exponent ? FormatExponent(conversion.Factor)
-                                                  : FormatGeneral(conversion.Factor)) +
-                                    "\n");
+        WriteAll(STDOUT_FILENO, FormatNumber(conversion.Factor, NumberFormOf(options)) + "\n");
         WriteNote(conversion);
         return kSuccess;
     }
     if (operands.empty() || (operands.size() == 1 && operands[0] == "-")) {
-        const long failed = RunQuantityBatch(options.Exponent, eitherMark, STDIN_FILENO,
+        AnnounceBatch();
+        const long failed = RunQuantityBatch(NumberFormOf(options), eitherMark, STDIN_FILENO,
                                              STDOUT_FILENO, STDERR_FILENO, kProgram);
         return failed == 0 ? kSuccess : kConversionFailed;
     }
@@ -247,7 +259,7 @@ int RunQuantityConversion(const TOptions& options) {
             QuantityOperands({operands[1]}, ESeparators::ToOrIn);
         WriteAll(STDOUT_FILENO,
                  QuantityResult(conversion, ReadQuantityValue(operands[0], eitherMark),
-                                options.Exponent) + "\n");
+                                NumberFormOf(options)) + "\n");
         WriteNote(conversion);
         return kSuccess;
     }
@@ -255,7 +267,7 @@ int RunQuantityConversion(const TOptions& options) {
     const quantity::TUnitConversion conversion =
         QuantityOperands({operands.begin() + 1, operands.end()}, ESeparators::ToOrIn);
     WriteAll(STDOUT_FILENO, QuantityResult(conversion, ReadQuantityValue(operands[0], eitherMark),
-                                           options.Exponent) +
+                                           NumberFormOf(options)) +
                                 "\n");
     WriteNote(conversion);
     return kSuccess;
@@ -285,6 +297,7 @@ int Run(const TOptions& options) {
         return kSuccess;
     }
     if (operands.empty() || (operands.size() == 1 && operands[0] == "-")) {
+        AnnounceBatch();
         const long failed =
             RunBatch(view, names, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO, kProgram);
         return failed == 0 ? kSuccess : kConversionFailed;

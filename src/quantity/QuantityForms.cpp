@@ -96,8 +96,7 @@ bool ReadForm(std::string_view form, std::vector<TPart>& parts, TDimension& dime
 }
 
 std::string Number(Extended value, const TAnswerStyle& style) {
-    return style.ExponentForm ? FormatExponent(value, style.DecimalMark)
-                              : FormatGeneral(value, style.DecimalMark);
+    return FormatNumber(value, style.Form, style.DecimalMark);
 }
 
 // The whole number at or below `value` (which is below 2^62).

@@ -8,6 +8,7 @@
 //   5 kg * 9.81 m/s2          49.05 N   (no unit asked for: the SI unit)
 #pragma once
 
+#include "NumberDigits.h"
 #include "QuantityExpression.h"
 
 #include <string>
@@ -15,10 +16,10 @@
 
 namespace zorvik::quantity {
 
-// How a number of the answer is written: the general form, the exponent
-// form, or a writer of the caller's (digits asked for).
+// How a number of the answer is written: the general or the exponent form,
+// with the digits or decimals asked for.
 struct TAnswerStyle {
-    bool ExponentForm = false;
+    TNumberForm Form;
     int Fraction = 0; // with a length in inches: the grid, 2 to 128 (--fraction); 0: none
     char DecimalMark = '.';
 };

@@ -102,9 +102,8 @@ Extended ReadQuantityValue(std::string_view text, bool eitherMark) {
 }
 
 std::string QuantityResult(const quantity::TUnitConversion& conversion, Extended value,
-                           bool exponentForm) {
-    const Extended result = quantity::ConvertValue(conversion, value);
-    return exponentForm ? FormatExponent(result) : FormatGeneral(result);
+                           const TNumberForm& form) {
+    return FormatNumber(quantity::ConvertValue(conversion, value), form);
 }
 
 } // namespace zorvik::query

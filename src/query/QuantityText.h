@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Conversion.h"
+#include "NumberDigits.h"
 #include "UnitPairText.h"
 
 #include <string>
@@ -42,8 +43,13 @@ bool ReadQuantityNames(std::string_view from, std::string_view to, quantity::TUn
 // GroupingMessage for a value that may be grouped.
 Extended ReadQuantityValue(std::string_view text, bool eitherMark);
 
-// The value converted and written in the general form, or the exponent form.
+// The value converted and written in `form`.
 std::string QuantityResult(const quantity::TUnitConversion& conversion, Extended value,
-                           bool exponentForm);
+                           const TNumberForm& form);
+// The same in the general form, or the exponent form.
+inline std::string QuantityResult(const quantity::TUnitConversion& conversion, Extended value,
+                                  bool exponentForm) {
+    return QuantityResult(conversion, value, TNumberForm{{}, 0, exponentForm});
+}
 
 } // namespace zorvik::query

@@ -165,7 +165,7 @@ void ExpectRuns(const std::vector<TCase>& cases) {
     }
 }
 
-TCoprocess::TCoprocess(const std::vector<std::string>& args, bool terminal) {
+TCoprocess::TCoprocess(const std::vector<std::string>& args, bool terminal, bool errorsToTerminal) {
     signal(SIGPIPE, SIG_IGN); // a program that ended early fails the test, not kills it
     int toChild[2] = {-1, -1}, fromChild[2] = {-1, -1};
     if (terminal) {
@@ -186,7 +186,10 @@ TCoprocess::TCoprocess(const std::vector<std::string>& args, bool terminal) {
         if (terminal) setsid(); // the terminal's session, so that it reads as a terminal's
         dup2(toChild[0], 0);
         dup2(fromChild[1], 1);
-        Redirect("/dev/null", O_WRONLY, 2); // its messages are not what these tests read
+        if (terminal && errorsToTerminal)
+            dup2(fromChild[1], 2);
+        else
+            Redirect("/dev/null", O_WRONLY, 2); // its messages are not what these tests read
         for (const int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]})
             close(fd);
         Exec(args, "C");

@@ -41,8 +41,11 @@ TRun RunProgramFed(const std::vector<std::string>& args, const std::function<voi
 class TCoprocess {
 public:
     // With `terminal`, its standard input and output are a pseudo-terminal
-    // in canonical mode without echo, as at an interactive shell.
-    explicit TCoprocess(const std::vector<std::string>& args, bool terminal = false);
+    // in canonical mode without echo, as at an interactive shell; with
+    // `errorsToTerminal` too its standard error, read with the output.
+    // Otherwise its standard error goes nowhere.
+    explicit TCoprocess(const std::vector<std::string>& args, bool terminal = false,
+                        bool errorsToTerminal = false);
     ~TCoprocess();
     void Send(const std::string& text);
     // The next line of its output, without "\n"; none when it does not come

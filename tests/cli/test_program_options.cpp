@@ -69,6 +69,86 @@ TEST(ProgramOptions, AsGetoptLongReadsThem) {
                      2}});
 }
 
+// -d and --decimals in every mode of the published values, the exponent form
+// with them, and the counts and combinations refused. The rounding itself
+// is the number forms' (tests/numbers): here, that each mode takes it.
+TEST(ProgramOptions, DigitsAndDecimalsInEveryMode) {
+    const std::string p = testing::kPublished;
+    const std::string digits = "it must be a whole number from 1 to 17\n" + kTryHelp;
+    const std::string decimals = "it must be a whole number from 0 to 30\n" + kTryHelp;
+    ExpectRuns({
+        // Operands, a pasted query, the factor and batch lines.
+        {{p, "-d", "4", "30", "psi", "bar"}, "2.068\n", "", 0},
+        {{p, "--digits=3", "100 km/h to mph"}, "62.1\n", "", 0},
+        {{p, "-d2", "--factor", "mile", "km"}, "1.6\n", "", 0},
+        {{p, "--decimals=2", "--factor", "foot", "inch"}, "12.00\n", "", 0},
+        {{p, "--decimals=3", "100", "km/h", "mph"}, "62.137\n", "", 0},
+        {{p, "--decimals=0", "-"},
+         "3\n\n-57\n",
+         "zorvik-convert: line 2: expected VALUE FROM TO\n",
+         1,
+         "2.5 m m\nfoo\n-70 degF degC\n"},
+        {{p, "-d", "3"}, "1.61\n21.1\n", "", 0, "1 mile km\n70\tdegF\tdegC\n"},
+        // The exponent form: N significant digits; N digits after the mark.
+        {{p, "-e", "-d", "3", "100", "km/h", "mph"}, "6.21E1\n", "", 0},
+        {{p, "-e", "--decimals=2", "1", "m", "mm"}, "1.00E3\n", "", 0},
+        {{p, "-ed", "17", "--factor", "lb", "kg"}, "4.5359237E-1\n", "", 0},
+        // The mark given is the mark written.
+        {{p, "--decimal-mark=,", "--decimals=2", "2,5", "m", "m"}, "2,50\n", "", 0},
+        // Counts out of range, not numbers, both at once.
+        {{p, "-d", "0", "1", "m", "m"},
+         "",
+         "zorvik-convert: invalid number of digits '0': " + digits,
+         2},
+        {{p, "--digits=18", "1", "m", "m"},
+         "",
+         "zorvik-convert: invalid number of digits '18': " + digits,
+         2},
+        {{p, "-d", "-3", "1", "m", "m"},
+         "",
+         "zorvik-convert: invalid number of digits '-3': " + digits,
+         2},
+        {{p, "-d", "3.0", "1", "m", "m"},
+         "",
+         "zorvik-convert: invalid number of digits '3.0': " + digits,
+         2},
+        {{p, "--decimals=31", "1", "m", "m"},
+         "",
+         "zorvik-convert: invalid number of decimals '31': " + decimals,
+         2},
+        {{p, "--decimals=", "1", "m", "m"},
+         "",
+         "zorvik-convert: invalid number of decimals '': " + decimals,
+         2},
+        {{p, "-d"}, "", "zorvik-convert: option requires an argument -- 'd'\n" + kTryHelp, 2},
+        {{p, "-d", "3", "--decimals=2", "1", "m", "m"},
+         "",
+         "zorvik-convert: --digits and --decimals exclude each other\n" + kTryHelp,
+         2},
+        // The window has no such setting: --catalogue, its digits, refuses them.
+        {{"-d", "3", "1", "foot", "inch"},
+         "",
+         "zorvik-convert: --digits does not apply with --catalogue, which gives the window's "
+         "digits\n" +
+             kTryHelp,
+         2},
+        {{"--decimals=1", "--factor", "foot", "inch"},
+         "",
+         "zorvik-convert: --decimals does not apply with --catalogue, which gives the window's "
+         "digits\n" +
+             kTryHelp,
+         2},
+        // --decimal-mark's abbreviations keep their meaning beside --decimals.
+        {{p, "--decimal", ",", "0,5", "foot", "inch"}, "6\n", "", 0},
+        {{p, "--deci=,", "--decim", "2", "0,5", "foot", "inch"},
+         "",
+         "zorvik-convert: invalid decimal mark '2': it must be one ASCII character other than a "
+         "digit, a sign, 'E' or a blank\n" +
+             kTryHelp,
+         2},
+    });
+}
+
 // Input quoted in a message is shown safely: control bytes and invalid UTF-8
 // escaped, long texts cut. Lines say what they should hold.
 TEST(ProgramOptions, MessagesShowInputSafely) {

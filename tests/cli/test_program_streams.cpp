@@ -89,6 +89,33 @@ TEST(ProgramStreams, AtATerminalOneEndOfFileEndsTheRun) {
     }
 }
 
+// At a terminal where it also writes its messages, the batch says once what
+// it waits for and how to end, before the first answer, in either mode; the
+// tests in pipes above and in test_program.cpp see no such word.
+TEST(ProgramStreams, AtATerminalTheBatchSaysWhatItWaitsFor) {
+    const std::string told =
+        "zorvik-convert: reading VALUE FROM TO lines from the terminal; end with Ctrl+D";
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{},
+                                               {testing::kPublished},
+                                               {testing::kPublished, "-"},
+                                               {testing::kPublished, "-d", "2"}}) {
+        const std::string shown = args.empty() ? "" : args.back();
+        TCoprocess program(args, true, true);
+        EXPECT_EQ(program.ReadLine(kDeadline), told) << shown;
+        program.Send("1 foot inch\n");
+        EXPECT_EQ(program.ReadLine(kDeadline), "12") << shown;
+        program.Send("2 foot inch\n");
+        EXPECT_EQ(program.ReadLine(kDeadline), "24") << shown; // and not told again
+        program.Send("\x04");
+        EXPECT_EQ(program.Wait(kDeadline), 0) << shown;
+        EXPECT_EQ(program.ReadLine(kDeadline), std::nullopt) << shown; // nothing more said
+    }
+    // The operands' conversions read nothing from the terminal: no word.
+    TCoprocess once({testing::kPublished, "1", "foot", "inch"}, true, true);
+    EXPECT_EQ(once.ReadLine(kDeadline), "12");
+}
+
 // Every way output is written stops at a failed write, says why, exits 1.
 TEST(ProgramStreams, OutputThatCannotBeWrittenFails) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";

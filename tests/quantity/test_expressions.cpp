@@ -12,7 +12,7 @@ namespace {
 std::string Answer(const char* text, int fraction = 0, bool exponent = false) {
     TAnswerStyle style;
     style.Fraction = fraction;
-    style.ExponentForm = exponent;
+    style.Form.Exponent = exponent;
     std::string answer, why;
     return AnswerExpression(text, style, answer, why) ? answer : "refused: " + why;
 }
