@@ -97,8 +97,8 @@ TUnitNames::TUnitNames() {
             table_.Add(folded, {unit, c});
             longest_ = std::max(longest_, folded.size());
             longestListed_ = std::max(longestListed_, UnitSources[unit].Name.size());
-            std::u32string letters = CodePoints(folded);
-            names_.push_back({std::move(folded), std::move(letters), unit, c});
+            // Letters are for the closest names only: filled when first needed.
+            names_.push_back({std::move(folded), {}, unit, c});
         }
     }
     // Each name as listed, where folding changes it, stands for what its
@@ -204,6 +204,9 @@ std::vector<std::string> TUnitNames::Closest(std::string_view name, std::size_t 
         std::uint16_t Unit;
     };
     std::vector<TScore> scores;
+    if (!names_.empty() && names_.front().Letters.empty())
+        for (TName& listed : names_)
+            listed.Letters = CodePoints(listed.Folded);
     // Other names as typo hints too ("feeet" offers foot), but not symbols
     // of a letter or two: everything short is one edit away from them.
     if (spellings_.empty())
@@ -212,7 +215,7 @@ std::vector<std::string> TUnitNames::Closest(std::string_view name, std::size_t 
                 spellings_.push_back(
                     {spelling.Text, std::move(letters), spelling.Unit.Unit, spelling.Unit.Class});
     for (const std::vector<TName>* list :
-         {&names_, static_cast<const std::vector<TName>*>(&spellings_)})
+         {static_cast<const std::vector<TName>*>(&names_), static_cast<const std::vector<TName>*>(&spellings_)})
         for (const TName& candidate : *list) {
             const std::u32string& letters = candidate.Letters;
             std::size_t score;

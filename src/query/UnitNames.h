@@ -73,7 +73,7 @@ private:
         std::u32string Letters; // Folded as code points
         std::uint16_t Unit, Class;
     };
-    std::vector<TName> names_; // catalogue order
+    mutable std::vector<TName> names_; // catalogue order; Letters filled by Closest
     const TOtherNames& Others() const;
     // `name` folded into kept_ (case as typed) and scratch_ (lower case);
     // false for a name longer than every name read.
