@@ -132,8 +132,9 @@ def check_gnome(bus):
     # A conversion refused for a reason the user should hear is a note: a
     # row that says why, with nothing to copy.
     for terms, why in [
-            (["1", "hp", "watt"], "'hp' is mechanical horsepower (745.69987 W), which Zorvik does "
-                                  "not have; the closest unit it has is 'horsepower (metric)'"),
+            (["1", "hp", "watt"], "'hp', the mechanical horsepower (550 ft\u00b7lbf/s), is a power "
+                                  "unit the window's catalogue does not have; zorvik-convert "
+                                  "converts it at its published value"),
             (["1,000", "inch", "mm"], "'1,000' may be one number with its digits grouped by ',' "
                                       "or a decimal with ',' for its mark; write it without "
                                       "grouping, and with '.' for the decimal mark")]:
