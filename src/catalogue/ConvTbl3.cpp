@@ -19,6 +19,11 @@ CheckedArray<TUnitClass, 0, 1000> UnitClasses;
 
 namespace {
 
+// Whether the tables hold anything since they were last emptied: a program
+// that loads its catalogue once (zorvik-convert) need not empty 5,000 empty
+// rows before it does.
+bool Filled = false;
+
 constexpr std::uint16_t kCountId = 65001;
 constexpr std::size_t kCountBuffer = 6;
 constexpr std::size_t kTextBuffer = 51;
@@ -45,6 +50,7 @@ void SetStringLoader(TStringLoader loader) {
 }
 
 void LoadUnitSources() {
+    Filled = true;
     UnitCount = ToWord(ParseInt(LoadString(kCountId, kCountBuffer)));
     if (UnitCount == 0) return;
     for (std::int32_t k = 1; k <= UnitCount; ++k) {
@@ -62,6 +68,7 @@ void LoadUnitSources() {
 }
 
 void BuildUnitClasses() {
+    Filled = true;
     std::uint16_t c = 0;
     std::uint16_t n = 0;
     std::string t;
@@ -105,8 +112,10 @@ void SelectUnitClass(const std::string& tag, IUnitList& sourceList, IUnitList& d
 void ResetCatalogue() {
     UnitCount = 0;
     CurrentClass = 0;
+    if (!Filled) return;
     UnitSources.Reset();
     UnitClasses.Reset();
+    Filled = false;
 }
 
 } // namespace zorvik::ConvTbl3

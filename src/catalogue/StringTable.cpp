@@ -30,6 +30,7 @@ void AppendUtf8(std::string& out, char32_t cp) {
 // buffer would. An unpaired surrogate becomes U+FFFD.
 std::string ToUtf8(const char16_t* units, std::size_t count) {
     std::string out;
+    out.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         char32_t cp = units[i];
         if (cp == 0) break;
@@ -64,8 +65,15 @@ std::string LoadStringFrom(const StringTableImage& table, std::uint16_t id,
     const std::uint16_t number = static_cast<std::uint16_t>(id / 16 + 1);
     const StringTableBlock* const first = table.Blocks;
     const StringTableBlock* const last = table.Blocks + table.BlockCount;
-    const auto block = std::find_if(
-        first, last, [number](const StringTableBlock& b) { return b.BlockNumber == number; });
+    // The generator writes the blocks in the order of their numbers: where
+    // none is missing before it, a block stands at its number.
+    const StringTableBlock* block = last;
+    if (number <= table.BlockCount && first[number - 1].BlockNumber == number &&
+        (number == 1 || first[number - 2].BlockNumber < number))
+        block = first + (number - 1);
+    else
+        block = std::find_if(
+            first, last, [number](const StringTableBlock& b) { return b.BlockNumber == number; });
     if (block == last) return {};
     // Walk the counted strings up to this ID's entry; a block cut short (which
     // the generator never writes) reads as absent rather than past its end.
@@ -77,7 +85,10 @@ std::string LoadStringFrom(const StringTableImage& table, std::uint16_t id,
     if (at >= block->Length) return {};
     const std::size_t count = block->Data[at];
     if (at + 1 + count > block->Length) return {};
-    return CutToBuffer(ToUtf8(block->Data + at + 1, count), bufferSize);
+    std::string text = ToUtf8(block->Data + at + 1, count);
+    // Most texts fit their buffer whole: no second copy for them.
+    if (bufferSize > 0 && text.size() <= bufferSize - 1) return text;
+    return CutToBuffer(text, bufferSize);
 }
 
 std::string LoadCatalogueString(std::uint16_t id, std::size_t bufferSize) {

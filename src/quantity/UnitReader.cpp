@@ -6,6 +6,7 @@
 #include "UnitLookup.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace zorvik::quantity {
 
@@ -156,6 +157,7 @@ bool TakeCandidates(const TUnitTable& table, const TCandidates& found, TReadings
         reading.Dimension = unit.Dimension;
         reading.Scale = unit.Scale;
         reading.Unit = candidate.Unit;
+        reading.Parts = unit.Parts + (candidate.Prefix >= 0 ? PartsOf(kNoUnit, candidate.Prefix) : 0);
         reading.Secondary = (candidate.Flags & kNameSecondary) ? 1 : 0;
         // A spelling with several meanings, or one taken because the other
         // unit needed it: the answer names what was taken.
@@ -307,6 +309,7 @@ private:
                 if (raised > 99 || raised < -99) return Fail(EReadFault::Overflow, {});
                 p = static_cast<std::int8_t>(raised);
             }
+            r.Parts *= static_cast<std::uint64_t>(static_cast<std::int64_t>(power));
             // A temperature to a power other than 1 is an interval's.
             r.Unit = kNoUnit;
             r.Scale = EScale::Plain;
@@ -332,6 +335,8 @@ private:
                     r.Dimension.Powers[i] = static_cast<std::int8_t>(p);
                 }
                 r.Secondary = static_cast<std::uint8_t>(x.Secondary + y.Secondary);
+                // Under the line apart from above it: "N·m/m" is not the newton.
+                r.Parts = x.Parts + (sign > 0 ? y.Parts : std::rotl(y.Parts * 0x9E3779B97F4A7C15u, 29));
                 r.Noted = x.Noted;
                 for (const std::uint16_t noted : y.Noted)
                     if (noted != kNoUnit && r.Noted[0] != noted)

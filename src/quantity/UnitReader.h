@@ -42,6 +42,11 @@ struct TReading {
     // Units read by spellings with several meanings, for the answer to
     // name: up to two.
     std::array<std::uint16_t, 2> Noted{kNoUnit, kNoUnit};
+    // Which units the text is made of, in any order ("ft lbf" and "lbf ft"
+    // alike; a denominator's apart): equal for texts written with the same
+    // units, so that the catalogue's names can be told apart where their
+    // values agree (the joule, N * meter and watt * second).
+    std::uint64_t Parts = 0;
 };
 
 // Every reading of a text: most texts have one; "C" has two (the coulomb,

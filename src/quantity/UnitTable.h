@@ -50,6 +50,9 @@ struct TUnitRow {
     EScale Scale;
     EPrefixes Prefixes;
     std::uint16_t Kind;     // index into the dimension phrases, kNoKind for none
+    // TReading::Parts of the unit alone: its own, or for a way of writing its
+    // definition (Nm, lb ft) the definition's.
+    std::uint64_t Parts;
 };
 inline constexpr std::uint16_t kNoKind = 0xFFFF;
 
@@ -65,6 +68,15 @@ struct TNameRow {
     std::uint16_t Unit;
     std::uint8_t Flags;
 };
+
+// TReading::Parts of a unit that is none of the data file's spellings of its
+// definition, and with a prefix (-1 for none).
+constexpr std::uint64_t PartsOf(std::uint16_t unit, int prefix = -1) {
+    std::uint64_t x = (std::uint64_t{unit} + 1) << 8 | static_cast<std::uint8_t>(prefix + 1);
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
+    return x ^ (x >> 31);
+}
 
 struct TPrefixRow {
     const char* Symbol; // "k", "µ"

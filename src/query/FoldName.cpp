@@ -91,6 +91,7 @@ bool FoldInto(std::string_view name, std::string& out, std::size_t limit, bool l
 
 std::string FoldName(std::string_view name) {
     std::string out;
+    out.reserve(name.size()); // folding never lengthens a name
     FoldInto(name, out, std::string::npos);
     return out;
 }

@@ -97,8 +97,8 @@ TUnitNames::TUnitNames() {
             table_.Add(folded, {unit, c});
             longest_ = std::max(longest_, folded.size());
             longestListed_ = std::max(longestListed_, UnitSources[unit].Name.size());
-            std::u32string letters = CodePoints(folded);
-            names_.push_back({std::move(folded), std::move(letters), unit, c});
+            // Letters are for the closest names only: filled when first needed.
+            names_.push_back({std::move(folded), {}, unit, c});
         }
     }
     // Each name as listed, where folding changes it, stands for what its
@@ -164,19 +164,25 @@ const TOtherNames& TUnitNames::Others() const {
     // Built at the first name the window does not list: most batches and
     // single conversions name units as listed and never need it.
     if (others_) return *others_;
-    others_.emplace(table_);
-    // Other names as typo hints too ("feeet" offers foot), but not symbols
-    // of a letter or two: everything short is one edit away from them.
-    for (const TOtherNames::TSpelling& spelling : others_->Spellings())
-        if (std::u32string letters = CodePoints(spelling.Text); letters.size() >= 3)
-            spellings_.push_back(
-                {spelling.Text, std::move(letters), spelling.Unit.Unit, spelling.Unit.Class});
+    std::vector<TUnitRef> units;
+    units.reserve(names_.size());
+    for (const TName& name : names_)
+        units.push_back({name.Unit, name.Class});
+    others_.emplace(units);
     return *others_;
 }
 
 std::string TUnitNames::Explain(std::string_view name) const {
     if (Find(name) || !Fold(name)) return {};
-    return Others().Explain(kept_, scratch_);
+    const std::optional<TOtherNames::TLacking> lacking = Others().Lacking(kept_, scratch_);
+    if (!lacking) return {};
+    // Said as the reader knows it: what kind of unit, and which meaning of a
+    // spelling with several it took.
+    std::string message = Quoted(name);
+    if (!lacking->Meaning.empty()) message += ", " + lacking->Meaning + ",";
+    return message + " is " + lacking->What +
+           " the window's catalogue does not have; zorvik-convert converts it at its published "
+           "value";
 }
 
 std::vector<std::string> TUnitNames::Closest(std::string_view name, std::size_t count,
@@ -198,9 +204,18 @@ std::vector<std::string> TUnitNames::Closest(std::string_view name, std::size_t 
         std::uint16_t Unit;
     };
     std::vector<TScore> scores;
-    Others(); // its spellings too
+    if (!names_.empty() && names_.front().Letters.empty())
+        for (TName& listed : names_)
+            listed.Letters = CodePoints(listed.Folded);
+    // Other names as typo hints too ("feeet" offers foot), but not symbols
+    // of a letter or two: everything short is one edit away from them.
+    if (spellings_.empty())
+        for (const TOtherNames::TSpelling& spelling : Others().Spellings())
+            if (std::u32string letters = CodePoints(spelling.Text); letters.size() >= 3)
+                spellings_.push_back(
+                    {spelling.Text, std::move(letters), spelling.Unit.Unit, spelling.Unit.Class});
     for (const std::vector<TName>* list :
-         {&names_, static_cast<const std::vector<TName>*>(&spellings_)})
+         {static_cast<const std::vector<TName>*>(&names_), static_cast<const std::vector<TName>*>(&spellings_)})
         for (const TName& candidate : *list) {
             const std::u32string& letters = candidate.Letters;
             std::size_t score;
@@ -243,11 +258,8 @@ TUnitPair TUnitNames::Resolve(std::string_view from, std::string_view to) const 
     for (const auto& [found, name, other] :
          {std::tuple{sources, from, destinations}, std::tuple{destinations, to, sources}}) {
         if (found) continue;
-        if (std::string explained = Explain(name); !explained.empty()) {
-            if (explained.find("closest unit") == std::string::npos)
-                explained += " (--list CLASS shows a class's units)";
+        if (std::string explained = Explain(name); !explained.empty())
             throw EUsageError(explained);
-        }
         std::string message = "unknown unit " + Quoted(name);
         const char* separator = "; closest names: ";
         for (const std::string& close : Closest(name, 5, other)) {

@@ -34,13 +34,15 @@ public:
     // case, or another name people use for it (TOtherNames); nullptr for
     // none. Allocates nothing.
     const std::vector<TUnitRef>* Find(std::string_view name) const;
-    // Why a name that reads as a unit names none of the catalogue's ("'hp'
-    // is mechanical horsepower ..."); empty when it names one, or reads as
-    // no unit at all.
+    // Why a name that reads as a unit names none of the catalogue's ("'kPa'
+    // is a pressure unit the window's catalogue does not have; ..."), built
+    // from the quantity reader's fields; empty when it names one, or reads
+    // as no unit at all.
     std::string Explain(std::string_view name) const;
     // A unit's other names, as --names lists them.
     std::vector<std::string> OtherNamesOf(TUnitRef unit) const { return Others().NamesOf(unit); }
-    // The other names' table's faults: none, for a sound table.
+    // Catalogue names the quantity reader does not read: none, for a sound
+    // catalogue.
     const std::vector<std::string>& OtherNameFaults() const { return Others().Faults(); }
     // The longest name read, in bytes.
     std::size_t LongestName() const { return longest_; }
@@ -71,7 +73,7 @@ private:
         std::u32string Letters; // Folded as code points
         std::uint16_t Unit, Class;
     };
-    std::vector<TName> names_; // catalogue order
+    mutable std::vector<TName> names_; // catalogue order; Letters filled by Closest
     const TOtherNames& Others() const;
     // `name` folded into kept_ (case as typed) and scratch_ (lower case);
     // false for a name longer than every name read.
@@ -86,8 +88,8 @@ private:
     static constexpr std::size_t kCacheSlots = 1024;
     static std::size_t CacheSlot(std::string_view name);
     mutable std::vector<TCachedName> cache_ = std::vector<TCachedName>(kCacheSlots);
-    mutable std::vector<TName> spellings_;      // other names, for Closest
-    mutable std::optional<TOtherNames> others_; // built over table_ when first needed
+    mutable std::vector<TName> spellings_;      // other names, for Closest, when first needed
+    mutable std::optional<TOtherNames> others_; // built over names_ when first needed
     std::size_t longest_ = 0, longestListed_ = 0;
     std::vector<std::uint16_t> classes_;
     // The last lookup's name folded with its case kept, and in lower case:

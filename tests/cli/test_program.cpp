@@ -271,10 +271,11 @@ TEST(Program, SeparatorWordsBetweenTheNames) {
          "zorvik-convert: unknown unit 'milimeterr'; closest names: 'milimeter' (--list CLASS "
          "shows a class's units)\n",
          2},
+        // "in" separates only after a value; "in inch" reads as a square inch.
         {{"--factor", "foot", "in", "inch"},
          "",
-         "zorvik-convert: no two unit names in 'foot in inch' (--list CLASS shows a class's "
-         "units)\n",
+         "zorvik-convert: 'foot' is a unit of Length, 'in inch' of Area: units of different "
+         "classes cannot be converted\n",
          2},
         {{"1", "inch", "to", "kilogram"},
          "",

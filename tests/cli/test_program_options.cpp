@@ -219,13 +219,14 @@ TEST(ProgramOptions, NamesInDecomposedHangulAndClassAwareSuggestions) {
         // A unit the catalogue lacks is said to be one, never read as another.
         {{"1", "hp", "watt"},
          "",
-         "zorvik-convert: 'hp' is mechanical horsepower (745.69987 W), which Zorvik does not "
-         "have; the closest unit it has is 'horsepower (metric)'\n",
+         "zorvik-convert: 'hp', the mechanical horsepower (550 ft\u00B7lbf/s), is a power unit "
+         "the window's catalogue does not have; zorvik-convert converts it at its published "
+         "value\n",
          2},
-        {{"1", "gill", "cup"},
-         "",
-         "zorvik-convert: 'gill' may be 'gil (U.K.)' or 'gil (U.S.)': name one of them\n",
-         2},
+        // The gill is the US one, as the quantity reader reads it ("UK gill"
+        // names the other).
+        {{"1", "gill", "cup"}, "0.5\n", "", 0},
+        {{"1", "UK gill", "gill"}, "1.20095085046507\n", "", 0},
     });
 }
 

@@ -141,6 +141,15 @@ def run_refused_command_line():
     if (run.returncode, run.stderr) != (2, want):
         fail("with no display: code %d, %r" % (run.returncode, run.stderr))
     print("refused command line with no display: code 2, the same message")
+    # A unit the quantity reader knows but the window cannot show: refused,
+    # pointing to zorvik-convert.
+    run = subprocess.run([ZORVIK, "--from=kPa", "--to=psi"], env=bare, capture_output=True,
+                         text=True, timeout=60)
+    want = ("zorvik: 'kPa' is a pressure unit the window's catalogue does not have; "
+            "zorvik-convert converts it at its published value\n")
+    if (run.returncode, run.stderr) != (2, want):
+        fail("a unit the window cannot show: code %d, %r" % (run.returncode, run.stderr))
+    print("a unit the window cannot show: code 2, %r" % want)
 
 
 def main():

@@ -4,6 +4,7 @@
 // defines them, so a name that lands on the wrong unit shows.
 #include "ConvTbl3.h"
 #include "ErrorOf.h"
+#include "FixtureCatalogue.h"
 #include "NumberForms.h"
 #include "Query.h"
 #include "StoredCatalogue.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -344,8 +346,10 @@ TEST_F(OtherNames, EachNameIsItsUnitByPublishedValue) {
     const TUnitNames names;
     for (const TNamed& named : kNamed) {
         const std::vector<TUnitRef>* found = names.Find(named.Typed);
-        ASSERT_NE(found, nullptr) << named.Typed;
-        ASSERT_EQ(found->size(), 1u) << named.Typed;
+        if (!found || found->size() != 1) {
+            ADD_FAILURE() << named.Typed << " names " << (found ? found->size() : 0) << " units";
+            continue;
+        }
         const double factor = FactorOf(found->front());
         EXPECT_NEAR(factor / named.Si, 1.0, named.Tolerance)
             << named.Typed << " read as " << ConvTbl3::UnitSources[found->front().Unit].Name;
@@ -353,12 +357,16 @@ TEST_F(OtherNames, EachNameIsItsUnitByPublishedValue) {
 }
 
 TEST_F(OtherNames, TheTableIsSound) {
-    // Every definition reads and names one catalogue unit, and no spelling
-    // belongs to two atoms.
+    // Every catalogue name reads, and a unit's other names are the
+    // spellings units.txt gives it, its own name left out.
     const TUnitNames names;
     EXPECT_EQ(names.OtherNameFaults(), std::vector<std::string>{});
     EXPECT_EQ(names.OtherNamesOf(names.Find("inch")->front()),
-              (std::vector<std::string>{"in", "inches"}));
+              (std::vector<std::string>{"\"", "in", "inches"}));
+    // A prefixed unit takes its prefix's symbol and name.
+    const std::vector<std::string> mm = names.OtherNamesOf(names.Find("milimeter")->front());
+    for (const char* other : {"mm", "millimeter", "millimetres"})
+        EXPECT_NE(std::find(mm.begin(), mm.end(), other), mm.end()) << other;
 }
 
 std::string NameOf(const TUnitRef& unit) {
@@ -379,49 +387,75 @@ TEST_F(OtherNames, TheOtherUnitSettlesWhatANameMeans) {
         // Case tells these apart, and only these: "Cal" is the food calorie.
         {"Cal", "cal", "kilo-calorie (kg, thermochemical)", "calorie (thermochemical)"},
         {"KN", "mph", "knot ( Int'l)", "mile / hour (U.S. statute)"},
+        // Units of one value: the one named as written ("J" the joule, "W·s"
+        // the watt * second, "N·m" the moment).
+        {"J", "W·s", "joule", "watt * second"},
+        {"N·m", "lbf·ft", "N * meter", "pound force * foot"},
+        // Units of one class and one factor: one answer, the plain name.
+        {"t", "kg", "tonne", "kilogram"},
+        // The catalogue's Btu is the thermochemical one, which plain "Btu"
+        // is where the International Table one is not to be had.
+        {"Btu", "J", "British thermal unit (thermochemical)", "joule"},
+        // The gill is the US one, as the quantity reader reads it.
+        {"gill", "ml", "gil (U.S.)", "centimeter ^ 3"},
+        {"UK gill", "ml", "gil (U.K.)", "centimeter ^ 3"},
     };
     for (const auto& c : cases) {
         const TUnitPair pair = names.Resolve(c.From, c.To);
         EXPECT_EQ(NameOf(pair.From), c.Source) << c.From << " " << c.To;
         EXPECT_EQ(NameOf(pair.To), c.Destination) << c.From << " " << c.To;
     }
-    // Two units of one class share a name: no guess.
-    EXPECT_EQ(testing::ErrorOf<EUsageError>([&] { names.Resolve("gill", "ml"); }),
-              "'gill' may be 'gil (U.K.)' or 'gil (U.S.)': name one of them");
+}
+
+// Two units of one class that a name reads as, with different factors: no
+// guess (the stored catalogue has none).
+TEST(OtherNamesOfAnotherCatalogue, TwoUnitsOfOneClassAreNamedNeverGuessed) {
+    testing::UseStrings(testing::MakeCatalogue(" 3", {{"ton (metric)", "", "mas", " 1000"},
+                                                      {"tonne", "", "mas", " 999"},
+                                                      {"kilogram", "", "mas", " 1"}}));
+    ConvTbl3::ResetCatalogue();
+    ConvTbl3::LoadUnitSources();
+    ConvTbl3::BuildUnitClasses();
+    {
+        const TUnitNames names;
+        EXPECT_EQ(testing::ErrorOf<EUsageError>([&] { names.Resolve("t", "kg"); }),
+                  "'t' may be 'ton (metric)' or 'tonne': name one of them");
+    }
+    ConvTbl3::SetStringLoader({});
+    ConvTbl3::ResetCatalogue();
 }
 
 TEST_F(OtherNames, AUnitTheCatalogueLacksIsNamedNeverReplaced) {
     const TUnitNames names;
+    const std::string kLacking =
+        " the window's catalogue does not have; zorvik-convert converts it at its published value";
     const struct {
         const char* Typed;
-        const char* Message;
+        std::string Message;
     } cases[] = {
-        {"hp", "'hp' is mechanical horsepower (745.69987 W), which Zorvik does not have; the "
-               "closest unit it has is 'horsepower (metric)'"},
-        {"horsepower", "'horsepower' is mechanical horsepower (745.69987 W), which Zorvik does "
-                       "not have; the closest unit it has is 'horsepower (metric)'"},
-        {"ton", "'ton' is a short ton (907.18474 kg), a long ton (1016.0469088 kg) or a metric "
-                "ton (1000 kg): 'tonne' or 't' names the metric one (--list CLASS shows a "
-                "class's units)"},
-        {"km", "'km' is the kilometre (1000 m), which Zorvik does not have (--list CLASS shows "
-               "a class's units)"},
-        {"nm", "'nm' is the nanometre (1E-9 m), which Zorvik does not have; the closest unit it "
-               "has is 'angstrom'"},
-        {"Btu_IT", "'Btu_IT' is the International Table Btu (1055.05585262 J), which Zorvik "
-                   "does not have; the closest unit it has is 'British thermal unit "
-                   "(thermochemical)'"},
-        {"kg/s", "'kg/s' is not a unit Zorvik has (--list CLASS shows a class's units)"},
-        {"°F", "'°F' is the degree Fahrenheit, a temperature: Zorvik converts no temperatures "
-               "(--list CLASS shows a class's units)"},
-        {"lbf", "'lbf' is the pound-force (4.4482216152605 N), which Zorvik has only in products "
-                "and quotients such as 'lbf ft' or 'psi'; the closest unit it has is 'kilopound "
-                "force'"},
+        // A spelling with several meanings says which it took.
+        {"hp", "'hp', the mechanical horsepower (550 ft·lbf/s), is a power unit" + kLacking},
+        {"horsepower", "'horsepower' is a power unit" + kLacking},
+        {"ton", "'ton', the short ton (2000 lb), is a mass unit" + kLacking},
+        {"km", "'km' is a length unit" + kLacking},
+        {"nm", "'nm' is a length unit" + kLacking},
+        {"Btu_IT", "'Btu_IT' is an energy unit" + kLacking},
+        {"kg/s", "'kg/s' is a mass flow unit" + kLacking},
+        {"m^-1 s^2", "'m^-1 s^2' is a unit of dimension m⁻¹·s²" + kLacking},
+        {"°F", "'°F' is a temperature unit" + kLacking},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(names.Find(c.Typed), nullptr) << c.Typed;
         EXPECT_EQ(testing::ErrorOf<EUsageError>([&] { names.Resolve(c.Typed, "watt"); }),
                   c.Message);
     }
+    // The pound-force alone is the catalogue's one force in pounds-force:
+    // "pound force * inch / inch" (a force per length times a length), never
+    // the kilopound force.
+    const std::vector<TUnitRef>* lbf = names.Find("lbf");
+    ASSERT_NE(lbf, nullptr);
+    ASSERT_EQ(lbf->size(), 1u);
+    EXPECT_EQ(NameOf(lbf->front()), "pound force * inch / inch");
 }
 
 TEST_F(OtherNames, WhatIsNoUnitReadsAsNone) {
@@ -432,9 +466,6 @@ TEST_F(OtherNames, WhatIsNoUnitReadsAsNone) {
                               "square",
                               "m/",
                               "/h",
-                              "in in",
-                              "m*m",
-                              "m m",
                               "kg kg/m",
                               "m^",
                               "m^22",
@@ -455,6 +486,12 @@ TEST_F(OtherNames, WhatIsNoUnitReadsAsNone) {
     }
     EXPECT_EQ(names.Explain("weather"), "");
     EXPECT_EQ(names.Explain("inch"), "");
+    // A unit written twice is its square, as the quantity reader reads it.
+    for (const char* typed : {"in in", "m*m", "m m"}) {
+        const std::vector<TUnitRef>* found = names.Find(typed);
+        ASSERT_NE(found, nullptr) << typed;
+        EXPECT_EQ(ConvTbl3::UnitClasses[found->front().Class].Tag, "are") << typed;
+    }
 }
 
 TEST_F(OtherNames, QueriesAsPeopleTypeThem) {
@@ -481,7 +518,7 @@ TEST_F(OtherNames, QueriesAsPeopleTypeThem) {
         {"1 kWh J", "1 kilowatt * hour = 3600000 joule"},
         {"1 N·m lbf·ft", "1 N * meter = 0.737562149277265 pound force * foot"},
         {"2,5 inch mm", "2.5 inch = 63.5 milimeter"}, // the other mark, written with ours
-        {"1 gill ml", "1 gill = 118.29411825 ml"},    // the reader's gill is the US one
+        {"1 gill ml", "1 gil (U.S.) = 118.29411825 centimeter ^ 3"}, // the US gill, the catalogue's names
         {"ft in", "1 foot = 12 inch"},
         // Units the catalogue lacks: the names as typed.
         {"1 hp W", "1 hp = 745.69987158227 W"},

@@ -345,7 +345,9 @@ TEST_F(FixtureQueries, ANameWithTheSeparatorInside) {
                                         {"2 foot to inch", "", "", ""},
                                         {"foot to inch", "", "", ""},
                                         {"2 foot to foot to", "", "", ""},
-                                        {"inch in inch", "inch in", "inch", ""},
+                                        // "inch" | "in inch" too: a square inch,
+                                        // as "inch in" reads.
+                                        {"inch in inch", "", "", ""},
                                         // "in" separates only after a value.
                                         {"inch in foot", "inch in", "foot", ""},
                                         {"2 inch in foot", "", "", ""},
@@ -364,7 +366,10 @@ TEST_F(FixtureQueries, NamesThatReadTwoWaysAreNoQuery) {
     ExpectReadings(answers.Names(), {
                                         {"foot pound inch", "", "", ""},
                                         {"1 foot pound inch", "", "", ""},
-                                        {"foot pound foot", "foot pound", "foot", ""},
+                                        {"inch foot pound", "inch", "foot pound", ""},
+                                        // "pound foot" is "foot pound" written
+                                        // the other way round.
+                                        {"foot pound foot", "", "", ""},
                                         // A value, or the name "2 foot"?
                                         {"2 foot inch", "", "", ""},
                                         {"3 2 foot inch", "2 foot", "inch", "3"},

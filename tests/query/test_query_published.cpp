@@ -75,10 +75,17 @@ TEST_F(StoredQueries, PublishedAnswersOfCompoundsPrefixesTemperaturesAndGauge) {
          "Area \u00B7 factor 3.30578512396694 \u00B7 3.3057851239669422E0 \u00B7 catalogue: "
          "3.3058",
          true},
-        // A catalogue name the reader does not take: the window's digits.
+        // The catalogue's TNT ton at its published value, its own beside it.
         {"1 ton (nuclear equivalent of TNT) joule",
-         "1 ton (nuclear equivalent of TNT) = 4200000000 joule",
-         "Energy \u00B7 factor 4200000000 \u00B7 4.2E9 \u00B7 catalogue digits", true},
+         "1 ton (nuclear equivalent of TNT) = 4184000000 joule",
+         "Energy \u00B7 factor 4184000000 \u00B7 4.184E9 \u00B7 catalogue: 4200000000", true},
+        // A catalogue name the reader takes for another dimension: the
+        // window's digits.
+        {"2 watt / (meter ^ 2 * second) to Btu (thermochemical) / (foot ^ 2 * hour)",
+         "2 watt / (meter ^ 2 * second) = 0.634420952893927 Btu (thermochemical) / (foot ^ 2 * hour)",
+         "Energy / (area * time) \u00B7 factor 0.317210476446964 \u00B7 6.3442095289392704E-1 "
+         "\u00B7 catalogue digits",
+         true},
     };
     for (const auto& c : cases) {
         const std::optional<TQueryAnswer> answer = answers_.Answer(c.query);

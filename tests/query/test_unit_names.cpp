@@ -194,9 +194,13 @@ TEST_F(FixtureNames, AmbiguousSplitIsAnErrorThatNamesEverySplit) {
     EXPECT_EQ(UsageErrorOf([&] { SplitUnitPair(names, "foot pound inch"); }),
               "'foot pound inch' splits into units in more than one way: 'foot' to 'pound inch', "
               "'foot pound' to 'inch'; separate the fields with tabs");
-    const auto [from, to] = SplitUnitPair(names, "foot   pound foot");
-    EXPECT_EQ(from, "foot pound");
-    EXPECT_EQ(to, "foot");
+    // Blanks collapse, and the one split that names two units is taken.
+    // ("foot pound foot" reads two ways now: "pound foot" is the product
+    // "foot pound" written the other way round.)
+    const auto [from, to] = SplitUnitPair(names, "inch   foot pound");
+    EXPECT_EQ(from, "inch");
+    EXPECT_EQ(to, "foot pound");
+    EXPECT_NE(UsageErrorOf([&] { SplitUnitPair(names, "foot pound foot"); }), "");
 }
 
 // zorvik-convert's reading of its blank-separated units: the one pair of one
@@ -221,11 +225,13 @@ TEST_F(FixtureNames, SeparatorReadingsResolveToOnePairOrSayWhy) {
          "'foot to inch' splits into units in more than one way: 'foot' to 'inch', 'foot to' "
          "to 'inch'; separate the fields with tabs"},
         {"foot to furlong", ESeparators::To,
-         "unknown unit 'furlong' (--list CLASS shows a class's units)"},
+         "'furlong' is a length unit the window's catalogue does not have; zorvik-convert "
+         "converts it at its published value"},
         {"foot in inch", ESeparators::To,
          "no two unit names in 'foot in inch' (--list CLASS shows a class's units)"},
         {"foot in furlong", ESeparators::ToOrIn,
-         "unknown unit 'furlong' (--list CLASS shows a class's units)"},
+         "'furlong' is a length unit the window's catalogue does not have; zorvik-convert "
+         "converts it at its published value"},
         {"inch in pound", ESeparators::ToOrIn,
          "'inch' is a unit of Length, 'pound' of Mass: units of different classes cannot be "
          "converted"},

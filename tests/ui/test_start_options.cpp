@@ -165,6 +165,10 @@ TEST(StartOptions, FaultsEndTheProgramWithTheirMessage) {
         {{"--class=Length", "--from=inch", "--to=meterz"},
          "zorvik: unknown unit 'meterz'; closest names: 'meter' (zorvik-convert --list CLASS "
          "shows a class's units)\n"},
+        // A unit the quantity reader knows but the window cannot show.
+        {{"--from=kPa", "--to=psi"},
+         "zorvik: 'kPa' is a pressure unit the window's catalogue does not have; zorvik-convert "
+         "converts it at its published value\n"},
         {{"--from=inch", "--to=kilogram"},
          "zorvik: 'inch' is a unit of Length, 'kilogram' of Mass: units of different classes "
          "cannot be converted\n"},

@@ -152,10 +152,13 @@ private:
         }
         if (!(row.Dimension == kinds_[row.Kind].Dimension))
             throw Fault("'" + f[3] + "' is not " + kinds_[row.Kind].Phrase);
+        const auto unit = static_cast<std::uint16_t>(units_.size());
+        row.Parts = PartsOf(unit);
         if (f.size() == 7)
             for (const std::string& raw : Split(f[6], ';')) {
                 const std::string flag = Trimmed(raw);
                 if (flag == "si") row.Prefixes = EPrefixes::SI;
+                else if (flag == "spelling") row.Parts = Read(f[3]).Parts;
                 else if (flag == "temperature") row.Scale = EScale::Temperature;
                 else if (flag == "difference") row.Scale = EScale::TemperatureDifference;
                 else if (flag == "absolute zero") row.Scale = EScale::TemperatureBoth;
@@ -163,7 +166,6 @@ private:
                 else if (flag.rfind("note=", 0) == 0) row.Meaning = Keep(flag.substr(5));
                 else throw Fault("unknown flag '" + flag + "'");
             }
-        const auto unit = static_cast<std::uint16_t>(units_.size());
         std::string first;
         const auto names = [&](const std::string& field, bool symbols) {
             if (field == "-") return;
@@ -295,7 +297,8 @@ void TBuilder::Write(std::ostream& out) const {
         out << "    {" << Literal(u.Name) << ", " << Literal(u.Meaning) << ", " << Literal(u.Source)
             << ", " << ValueOf(u.Value) << ", " << ValueOf(u.Zero) << ", " << DimensionOf(u.Dimension)
             << ", EScale::" << kScales[static_cast<int>(u.Scale)] << ", EPrefixes::"
-            << (u.Prefixes == EPrefixes::SI ? "SI" : "None") << ", " << u.Kind << "},\n";
+            << (u.Prefixes == EPrefixes::SI ? "SI" : "None") << ", " << u.Kind << ", 0x" << std::hex
+            << u.Parts << std::dec << "u},\n";
     out << "};\n\n";
     const auto names = [&](const char* array, const std::vector<TName>& rows) {
         out << "constexpr TNameRow " << array << "[] = {\n";
