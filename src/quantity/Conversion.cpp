@@ -106,28 +106,34 @@ std::string_view Trimmed(std::string_view text) {
 
 EResolved TryConversion(std::string_view from, std::string_view to, TUnitConversion& c,
                         std::string& why) {
+    return TryConversion(from, to, c, &why);
+}
+
+EResolved TryConversion(std::string_view from, std::string_view to, TUnitConversion& c,
+                        std::string* why) {
     const TUnitTable& table = UnitData();
     from = Trimmed(from);
     to = Trimmed(to);
     TReadings a, b;
     TReadFault fault;
     if (!ReadUnit(table, from, a, fault)) {
-        why = ReadFaultMessage(from, fault);
+        if (why) *why = ReadFaultMessage(from, fault);
         return EResolved::FromUnread;
     }
     if (!ReadUnit(table, to, b, fault)) {
-        why = ReadFaultMessage(to, fault);
+        if (why) *why = ReadFaultMessage(to, fault);
         return EResolved::ToUnread;
     }
     std::size_t i = 0, j = 0;
     bool several = false;
     if (!ChoosePair(a, b, i, j, several)) {
-        why = MismatchMessage(from, Primary(a), to, Primary(b));
+        if (why) *why = MismatchMessage(from, Primary(a), to, Primary(b));
         return EResolved::Mismatch;
     }
     if (several) {
-        why = Quoted(from) + " and " + Quoted(to) +
-              " read more than one way together: name the units in full";
+        if (why)
+            *why = Quoted(from) + " and " + Quoted(to) +
+                   " read more than one way together: name the units in full";
         return EResolved::Mismatch;
     }
     const TReading &x = a.Items[i], &y = b.Items[j];

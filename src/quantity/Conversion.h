@@ -43,6 +43,10 @@ enum class EResolved { Converts, FromUnread, ToUnread, Mismatch };
 // raising: `why` says what stops it, as ResolveConversion would raise it.
 EResolved TryConversion(std::string_view from, std::string_view to, TUnitConversion& out,
                         std::string& why);
+// The same, with no reason written where `why` is null: a caller that tries
+// many splits of a text builds the one reason it gives, not every one.
+EResolved TryConversion(std::string_view from, std::string_view to, TUnitConversion& out,
+                        std::string* why);
 
 // Reads both texts (blanks folded, case as typed) into one conversion.
 // Raises EUsageError with the reason: a name that reads as no unit, units

@@ -13,11 +13,11 @@ char Lower(char c) {
 
 std::span<const TNameRow> RowsOf(std::span<const TNameRow> rows, std::string_view text) {
     const auto less = [](const TNameRow& row, std::string_view key) {
-        return std::string_view(row.Text) < key;
+        return row.View() < key;
     };
     const auto first = std::lower_bound(rows.begin(), rows.end(), text, less);
     auto last = first;
-    while (last != rows.end() && std::string_view(last->Text) == text)
+    while (last != rows.end() && last->View() == text)
         ++last;
     return {first, last};
 }
@@ -153,6 +153,44 @@ std::size_t NormalizeName(std::string_view name, char* out, std::size_t room, bo
         out[size++] = lowerCase ? Lower(c) : c;
     }
     return size;
+}
+
+bool StartsLongerName(const TUnitTable& table, std::string_view word) {
+    char lower[kLongestText];
+    if (word.empty() || word.size() + 1 > sizeof lower) return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        lower[i] = Lower(word[i]);
+    const std::string_view bare(lower, word.size());
+    for (const TPrefixRow& prefix : table.Prefixes)
+        if (bare == prefix.Name) return true;
+    lower[word.size()] = ' ';
+    const std::string_view key(lower, word.size() + 1);
+    const auto at = std::lower_bound(table.Folded.begin(), table.Folded.end(), key,
+                                     [](const TNameRow& row, std::string_view k) {
+                                         return row.View() < k;
+                                     });
+    return at != table.Folded.end() && at->View().substr(0, key.size()) == key;
+}
+
+bool StartsName(const TUnitTable& table, std::string_view words) {
+    char lower[kLongestText];
+    const std::size_t size = NormalizeName(words, lower, sizeof lower, true);
+    if (size == 0 || size > sizeof lower) return false;
+    const std::string_view key(lower, size);
+    const std::string_view first = key.substr(0, key.find(' '));
+    for (const TPrefixRow& prefix : table.Prefixes)
+        if (first == prefix.Name) return true;
+    // The name may end in a power ("square feet" no, but "light years2"):
+    // the words without their last digits start it too.
+    std::string_view stem = key;
+    while (!stem.empty() && ((stem.back() >= '0' && stem.back() <= '9') || stem.back() < 0))
+        stem.remove_suffix(1);
+    if (stem.empty()) stem = key;
+    const auto at = std::lower_bound(table.Folded.begin(), table.Folded.end(), stem,
+                                     [](const TNameRow& row, std::string_view k) {
+                                         return row.View() < k;
+                                     });
+    return at != table.Folded.end() && at->View().substr(0, stem.size()) == stem;
 }
 
 bool EqualFolded(std::string_view text, std::string_view word) {

@@ -32,6 +32,15 @@ struct TCandidates {
 bool FindName(const TUnitTable& table, std::string_view name, TCandidates& found, int& power,
               TReadFault& fault);
 
+// Whether some name of several words starts with `word` and a blank
+// ("light" of "light year", "gallon" of "gallon (U.S. liquid)"), or `word`
+// is a prefix's name ("kilo meter").
+bool StartsLongerName(const TUnitTable& table, std::string_view word);
+
+// Whether some name starts with `words` (normalized as names are), or its
+// first word is a prefix's name: a run of words worth looking up whole.
+bool StartsName(const TUnitTable& table, std::string_view words);
+
 // `text` and `word` equal in ASCII lower case (`word` is lower case).
 bool EqualFolded(std::string_view text, std::string_view word);
 // `text` ends in `tail` in ASCII lower case (`tail` is lower case).

@@ -263,9 +263,25 @@ private:
                tokens_.Items[at_ + words].Kind == EToken::Word)
             ++words;
         TCandidates found;
+        // Most words start no name of several words: then only the word
+        // alone is looked up, not every run of words after it.
+        const bool runs = words > 1 || (at_ + 1 < tokens_.Count &&
+                                        tokens_.Items[at_ + 1].Kind == EToken::Open);
+        if (runs && !StartsLongerName(table_, tokens_.Items[at_].Text)) words = 1;
+        // Of the runs, only as many words as some name starts with: no
+        // name starts with "miles per hour to".
+        for (std::size_t count = 2; count <= words; ++count) {
+            const char* const begin = tokens_.Items[at_].Text.data();
+            const std::string_view& last = tokens_.Items[at_ + count - 1].Text;
+            if (!StartsName(table_, std::string_view(begin, static_cast<std::size_t>(
+                                                          last.data() + last.size() - begin)))) {
+                words = count - 1;
+                break;
+            }
+        }
         // A name with a qualifier in parentheses: "gallon (U.S. liquid)",
         // "Btu (thermochemical)", as the catalogue lists units.
-        for (std::size_t count = words; count > 0; --count) {
+        for (std::size_t count = words; count > 0 && runs && words > 0; --count) {
             const std::size_t open = at_ + count;
             if (open >= tokens_.Count || tokens_.Items[open].Kind != EToken::Open) continue;
             std::size_t close = open + 1;

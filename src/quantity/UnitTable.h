@@ -67,6 +67,8 @@ struct TNameRow {
     const char* Text; // a symbol as written; a name in ASCII lower case
     std::uint16_t Unit;
     std::uint8_t Flags;
+    std::uint8_t Size; // Text's length: compared at every step of a search
+    std::string_view View() const { return {Text, Size}; }
 };
 
 // TReading::Parts of a unit that is none of the data file's spellings of its

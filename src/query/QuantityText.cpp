@@ -22,6 +22,13 @@ bool StartsWithWord(std::string_view text, std::string_view word) {
     return true;
 }
 
+bool EndsWithWord(std::string_view text, std::string_view word) {
+    if (text.size() < word.size() + 1 || !IsBlank(text[text.size() - word.size() - 1])) return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if ((text[text.size() - word.size() + i] | 0x20) != word[i]) return false;
+    return true;
+}
+
 // A name as names are compared, case kept: Hangul jamo composed, blanks
 // folded.
 std::string Folded(std::string_view name) {
@@ -51,9 +58,10 @@ bool ReadQuantityPair(std::string_view text, ESeparators separators,
     }
     int bestNearness = -1, found = 0;
     quantity::TUnitConversion candidate;
-    std::string message;
+    // The split that came nearest: its reason is built once, at the end.
+    std::string_view nearestFrom, nearestTo;
     const auto attempt = [&](std::string_view from, std::string_view to) {
-        const quantity::EResolved r = quantity::TryConversion(from, to, candidate, message);
+        const quantity::EResolved r = quantity::TryConversion(from, to, candidate, nullptr);
         if (r == quantity::EResolved::Converts) {
             if (found > 0 && candidate.Factor == out.Factor && candidate.Offset == out.Offset)
                 return; // the same conversion split another way
@@ -63,12 +71,18 @@ bool ReadQuantityPair(std::string_view text, ESeparators separators,
         const int nearness = r == quantity::EResolved::Mismatch ? 2 : r == quantity::EResolved::ToUnread ? 1 : 0;
         if (nearness > bestNearness) {
             bestNearness = nearness;
-            why = message;
+            nearestFrom = from;
+            nearestTo = to;
         }
     };
+    int depth = 0; // a blank inside parentheses splits no pair: "mile (U.S. statute)"
     for (std::size_t at = 0; at < all.size(); ++at) {
-        if (!IsBlank(all[at]) || at == 0) continue;
+        depth += all[at] == '(' ? 1 : all[at] == ')' ? -1 : 0;
+        if (!IsBlank(all[at]) || at == 0 || depth > 0) continue;
         const std::string_view left = all.substr(0, at), right = all.substr(at + 1);
+        // "miles per | hour": a side that ends in "per", or starts with it,
+        // is no unit; reading it would only cost.
+        if (EndsWithWord(left, "per") || StartsWithWord(right, "per")) continue;
         attempt(left, right);
         for (const std::string_view word : {std::string_view("to"), std::string_view("in")}) {
             if (word == "in" && separators != ESeparators::ToOrIn) continue;
@@ -86,6 +100,7 @@ bool ReadQuantityPair(std::string_view text, ESeparators separators,
         return false;
     }
     if (bestNearness < 0) why = "expected two unit names, but " + Quoted(text) + " is one word";
+    else quantity::TryConversion(nearestFrom, nearestTo, candidate, &why);
     if (bestNearness == 2) how = EPairReading::Mismatch;
     return false;
 }

@@ -63,6 +63,11 @@ std::string Normalized(const std::string& name, bool lower) {
     return out;
 }
 
+std::uint8_t SizeOf(const std::string& text) {
+    if (text.size() > 255) throw Fault("a name longer than 255 bytes");
+    return static_cast<std::uint8_t>(text.size());
+}
+
 class TBuilder {
 public:
     void Line(const std::vector<std::string>& fields) {
@@ -240,9 +245,9 @@ private:
         symbolRows_.clear();
         foldedRows_.clear();
         for (const TName& n : sortedSymbols_)
-            symbolRows_.push_back({n.Text.c_str(), n.Unit, n.Flags});
+            symbolRows_.push_back({n.Text.c_str(), n.Unit, n.Flags, SizeOf(n.Text)});
         for (const TName& n : sortedFolded_)
-            foldedRows_.push_back({n.Text.c_str(), n.Unit, n.Flags});
+            foldedRows_.push_back({n.Text.c_str(), n.Unit, n.Flags, SizeOf(n.Text)});
     }
 
     TUnitTable View() const { return {units_, symbolRows_, foldedRows_, prefixes_, kinds_}; }
@@ -303,7 +308,8 @@ void TBuilder::Write(std::ostream& out) const {
     const auto names = [&](const char* array, const std::vector<TName>& rows) {
         out << "constexpr TNameRow " << array << "[] = {\n";
         for (const TName& n : rows)
-            out << "    {" << Literal(n.Text) << ", " << n.Unit << ", " << int{n.Flags} << "},\n";
+            out << "    {" << Literal(n.Text) << ", " << n.Unit << ", " << int{n.Flags} << ", "
+                << n.Text.size() << "},\n";
         out << "};\n\n";
     };
     names("kSymbols", sortedSymbols_);
