@@ -18,7 +18,7 @@ Floods are sent with "no reply expected", as fast as the bus takes them,
 and each is bounded in count.
 
 Usage (inside a D-Bus session):
-    hostile_peers.py <zorvik> <x_ping> <artifacts dir> [attack name...]
+    hostile_peers.py <zorvik> <x_ping> <zorvik-search> <artifacts dir> [attack name...]
 """
 import os
 import select
@@ -36,12 +36,16 @@ from gi.repository import Gio, GLib  # noqa: E402
 
 from desktop_session import fail, start, start_xvfb, stop_children, wait_for  # noqa: E402
 
-ZORVIK, X_PING, ARTIFACTS = sys.argv[1], sys.argv[2], sys.argv[3]
-ONLY = sys.argv[4:]
+ZORVIK, X_PING, PROVIDER, ARTIFACTS = sys.argv[1:5]
+ONLY = sys.argv[5:]
 APP_ID = "io.github.zorvik.Zorvik"
 APP_PATH = "/io/github/zorvik/Zorvik"
 APP_INTERFACE = "org.freedesktop.Application"
 WATCHER = "org.kde.StatusNotifierWatcher"
+SEARCH_NAME = APP_ID + ".SearchProvider"
+SEARCH_PATH = APP_PATH + "/SearchProvider"
+GNOME = "org.gnome.Shell.SearchProvider2"
+KRUNNER = "org.kde.krunner1"
 WATCHER_PATH = "/StatusNotifierWatcher"
 # Generous: a loaded two-core machine under the sanitizers. What is measured
 # is printed.
@@ -390,6 +394,37 @@ def attack_dead_display(bus, _window):
     return "; ".join(notes)
 
 
+def attack_oversized_query(bus, _window):
+    """The search provider given a 60 MiB query, as GNOME's terms and as
+    KRunner's line, and a 60 MiB result id: no answer to any (an answer
+    would echo the text, past the bus's 128 MiB limit for a reply), and the
+    provider still answers an ordinary search."""
+    provider = start([PROVIDER], env=environment(), stdout=subprocess.DEVNULL,
+                     stderr=subprocess.DEVNULL)
+    try:
+        wait_for("the provider on the bus", lambda: bus.has_owner(SEARCH_NAME), ANSWER_SECONDS)
+        huge = "0." + "0" * (60 * 1024 * 1024) + "1"
+        calls = [
+            (GNOME, "GetInitialResultSet", GLib.Variant("(as)", ([huge, "inch", "foot"],)), "(as)"),
+            (KRUNNER, "Match", GLib.Variant("(s)", (huge + " inch foot",)), "(a(sssida{sv}))"),
+            (GNOME, "GetResultMetas", GLib.Variant("(as)", (["zq_1_2_" + huge],)), "(aa{sv})"),
+        ]
+        for interface, method, body, reply in calls:
+            answer = bus.call(SEARCH_NAME, SEARCH_PATH, interface, method, body, reply)[0]
+            if answer:
+                fail("%s answered a 60 MiB text with %d items" % (method, len(answer)))
+        ordinary = bus.call(SEARCH_NAME, SEARCH_PATH, GNOME, "GetInitialResultSet",
+                            GLib.Variant("(as)", (["2.5", "inch", "milimeter"],)), "(as)")[0]
+        if len(ordinary) != 1:
+            fail("after the 60 MiB texts, an ordinary search got %r" % (ordinary,))
+        if provider.poll() is not None:
+            fail("the provider ended (code %d)" % provider.returncode)
+    finally:
+        provider.terminate()
+        provider.wait(timeout=30)
+    return "no answer to 60 MiB texts; an ordinary search answered"
+
+
 NEEDS_WINDOW = True
 ATTACKS = [
     # (name, attack, needs a running window first)
@@ -400,6 +435,7 @@ ATTACKS = [
     ("stopped-window", attack_stopped_window, NEEDS_WINDOW),
     ("watcher-signals-from-a-stranger", attack_watcher_signals, NEEDS_WINDOW),
     ("hung-owner", attack_hung_owner, not NEEDS_WINDOW),
+    ("oversized-query", attack_oversized_query, not NEEDS_WINDOW),
     ("no-session-bus", attack_no_session_bus, not NEEDS_WINDOW),
     ("dead-display", attack_dead_display, not NEEDS_WINDOW),
 ]
