@@ -51,10 +51,15 @@ WATCHER_PATH = "/StatusNotifierWatcher"
 # is printed.
 ANSWER_SECONDS = 60
 # The window's resident memory after an attack may not exceed what it was
-# before by more than this: a window that kept what a flood sent grew by
-# 145 MB (200,000 Activate calls) and 310 MB (the dicts); one that takes
-# requests as they come grows by 1 to 25 MB.
+# before by more than this (the table below gives some attacks more): a
+# window that kept what a flood sent grew by 145 MB (200,000 Activate calls)
+# and 83 MB (the stranger's signals); one that takes requests as they come
+# grows by 1 to 25 MB (up to twice that under the sanitizers).
 RSS_GROWTH_KB = 64 * 1024
+# The dicts: libdbus reads up to 63 MB of messages ahead of the thread that
+# takes them, so how far it got depends on the machine's load; a window
+# that kept them grew by 310 MB.
+DICT_RSS_GROWTH_KB = 160 * 1024
 
 
 class Bus:
@@ -109,8 +114,14 @@ def main_window():
 def environment(**changes):
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", LC_ALL="C.UTF-8")
     if "ASAN_OPTIONS" in env:
-        env["ASAN_OPTIONS"] = env["ASAN_OPTIONS"].replace("strict_string_checks=1",
-                                                          "strict_string_checks=0")
+        # libxkbcommon-x11 strndup()s a keymap name that is not
+        # zero-terminated (legal; strict string checks trip on it). And
+        # AddressSanitizer keeps freed memory aside (256 MB by default) to
+        # catch a use after free: a flood's freed requests would count as
+        # the window's memory; a smaller quarantine still catches one soon
+        # after the free.
+        env["ASAN_OPTIONS"] = env["ASAN_OPTIONS"].replace(
+            "strict_string_checks=1", "strict_string_checks=0") + ":quarantine_size_mb=8"
     for name, value in changes.items():
         if value is None:
             env.pop(name, None)
@@ -427,21 +438,21 @@ def attack_oversized_query(bus, _window):
 
 NEEDS_WINDOW = True
 ATTACKS = [
-    # (name, attack, needs a running window first)
-    ("error-box-flood", attack_error_boxes, NEEDS_WINDOW),
-    ("activate-flood", attack_activate_flood, NEEDS_WINDOW),
-    ("dict-flood", attack_dict_flood, NEEDS_WINDOW),
-    ("oversized-startup-id", attack_startup_id, NEEDS_WINDOW),
-    ("stopped-window", attack_stopped_window, NEEDS_WINDOW),
-    ("watcher-signals-from-a-stranger", attack_watcher_signals, NEEDS_WINDOW),
-    ("hung-owner", attack_hung_owner, not NEEDS_WINDOW),
-    ("oversized-query", attack_oversized_query, not NEEDS_WINDOW),
-    ("no-session-bus", attack_no_session_bus, not NEEDS_WINDOW),
-    ("dead-display", attack_dead_display, not NEEDS_WINDOW),
+    # (name, attack, needs a running window first, the most its memory may grow)
+    ("error-box-flood", attack_error_boxes, NEEDS_WINDOW, RSS_GROWTH_KB),
+    ("activate-flood", attack_activate_flood, NEEDS_WINDOW, RSS_GROWTH_KB),
+    ("dict-flood", attack_dict_flood, NEEDS_WINDOW, DICT_RSS_GROWTH_KB),
+    ("oversized-startup-id", attack_startup_id, NEEDS_WINDOW, RSS_GROWTH_KB),
+    ("stopped-window", attack_stopped_window, NEEDS_WINDOW, RSS_GROWTH_KB),
+    ("watcher-signals-from-a-stranger", attack_watcher_signals, NEEDS_WINDOW, RSS_GROWTH_KB),
+    ("hung-owner", attack_hung_owner, not NEEDS_WINDOW, None),
+    ("oversized-query", attack_oversized_query, not NEEDS_WINDOW, None),
+    ("no-session-bus", attack_no_session_bus, not NEEDS_WINDOW, None),
+    ("dead-display", attack_dead_display, not NEEDS_WINDOW, None),
 ]
 
 
-def run_attack(bus, name, attack, needs_window):
+def run_attack(bus, name, attack, needs_window, most_growth):
     print("== " + name)
     if not needs_window:
         print(name + ": " + attack(bus, None))
@@ -458,7 +469,7 @@ def run_attack(bus, name, attack, needs_window):
     log = window.close()
     print("%s: %s; the window answered in %.2f s, a hand-over took %.2f s; resident %d -> %d kB"
           % (name, note, answered, handed, window.rss_before, after))
-    if after - window.rss_before > RSS_GROWTH_KB:
+    if after - window.rss_before > most_growth:
         fail("%s: the window grew from %d to %d kB" % (name, window.rss_before, after))
     if "Socket notifiers cannot be enabled or disabled from another thread" in log:
         fail("%s: the bus connection's socket was toggled from the wrong thread" % name)
@@ -471,9 +482,9 @@ def main():
     start_xvfb((1024, 768))
     bus = Bus()
     try:
-        for name, attack, needs_window in ATTACKS:
+        for name, attack, needs_window, most_growth in ATTACKS:
             if not ONLY or name in ONLY:
-                run_attack(bus, name, attack, needs_window)
+                run_attack(bus, name, attack, needs_window, most_growth)
     finally:
         stop_children()
     print("every attack held")
