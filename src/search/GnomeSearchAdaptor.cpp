@@ -3,12 +3,26 @@
 
 #include <QDBusMetaType>
 
+#include <optional>
+
 namespace zorvik::search {
 
 namespace {
 
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+// The words as one text; none for a text longer than the service answers,
+// measured before joining, so that an overlong one is not copied again just
+// to be refused.
+std::optional<QString> Joined(const QStringList& terms) {
+    qsizetype length = -1;
+    for (const QString& term : terms) {
+        length += term.size() + 1;
+        if (length > kMostQueryChars) return std::nullopt;
+    }
+    return terms.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -19,7 +33,9 @@ TGnomeSearchAdaptor::TGnomeSearchAdaptor(QObject* object, TSearchService& servic
 }
 
 QStringList TGnomeSearchAdaptor::GetInitialResultSet(const QStringList& terms) {
-    const auto answer = service_.Answer(terms.join(QLatin1Char(' ')));
+    const std::optional<QString> text = Joined(terms);
+    const auto answer = text ? service_.Answer(*text) : std::nullopt;
+    if (!text) service_.Called();
     return answer ? QStringList{Text(answer->Id)} : QStringList{};
 }
 
@@ -59,7 +75,8 @@ void TGnomeSearchAdaptor::ActivateResult(const QString& identifier, const QStrin
 }
 
 void TGnomeSearchAdaptor::LaunchSearch(const QStringList& terms, uint) {
-    service_.OpenSearch(terms.join(QLatin1Char(' ')));
+    // Too long to be a conversion: the window as it starts.
+    service_.OpenSearch(Joined(terms).value_or(QString()));
 }
 
 } // namespace zorvik::search

@@ -28,11 +28,13 @@ void TSearchService::Called() {
 
 std::optional<query::TQueryAnswer> TSearchService::Answer(const QString& text) {
     Called();
+    if (text.size() > kMostQueryChars) return std::nullopt;
     return answers_.Answer(text.toStdString());
 }
 
 std::optional<query::TQueryAnswer> TSearchService::FromId(const QString& id) {
     Called();
+    if (id.size() > kMostQueryChars) return std::nullopt;
     return answers_.FromId(id.toStdString());
 }
 

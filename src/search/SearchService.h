@@ -16,6 +16,14 @@
 
 namespace zorvik::search {
 
+// The longest text answered, and the longest id found again: what people
+// type into a search box is a few words, and any program on the bus may
+// send more (a 60 MiB query once made an answer, and an id, that took the
+// reply past the bus's limit, and the bus dropped the provider). Every
+// reply grows with the text at most a few times over, so with at most
+// kMostMetas ids a call each stays well under that limit.
+inline constexpr qsizetype kMostQueryChars = 1024;
+
 class TSearchService : public QObject {
     Q_OBJECT
 public:
@@ -23,7 +31,8 @@ public:
     TSearchService(query::TQueryAnswers& answers, int idleSeconds, QObject* parent = nullptr);
 
     // The answer to the text the user typed; nullopt for anything that is
-    // not a conversion (most of what a desktop sends).
+    // not a conversion (most of what a desktop sends), and for a text or an
+    // id longer than kMostQueryChars.
     std::optional<query::TQueryAnswer> Answer(const QString& text);
     std::optional<query::TQueryAnswer> FromId(const QString& id);
     // The window opened on the answer with that id (a note: the window as

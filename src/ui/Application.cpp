@@ -16,6 +16,9 @@
 #include <QThread>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -239,6 +242,10 @@ static void SendWhatIsQueued() {
 // them one step at a time; on a busy machine each step waits its turn for a
 // processor, and the process lived on long after its window had gone.
 void TApplication::EndNow(int code) {
+    // The windows' unmapping goes to the X server first: a bus that is slow
+    // to answer below must not keep a closed window on the screen.
+    if (const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        xcb_flush(x11->connection());
     SendWhatIsQueued();
     std::fflush(nullptr);
 #ifdef ZORVIK_LEAK_CHECKED

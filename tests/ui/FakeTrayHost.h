@@ -4,6 +4,8 @@
 // ARGB visual late. It records what the program's icon window asked of it.
 #pragma once
 
+#include <QSize>
+
 #include <xcb/xcb.h>
 
 #include <cstdint>
@@ -122,6 +124,21 @@ public:
                                  size);
         });
     }
+    // A hostile or broken tray: `Count` XEMBED_EMBEDDED_NOTIFY messages and
+    // as many resizes between the two slots, ending on the second, sent at
+    // once.
+    void Flood(int Count, QSize Slot, QSize LastSlot) {
+        Do([&] {
+            for (int i = 0; i < Count; ++i) {
+                SendEmbeddedNotify();
+                const QSize size = i % 2 == Count % 2 ? Slot : LastSlot;
+                const std::uint32_t values[] = {std::uint32_t(size.width()),
+                                                std::uint32_t(size.height())};
+                xcb_configure_window(c_, icon_,
+                                     XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+            }
+        });
+    }
     // The panel's own window moved, or hidden and shown as an autohiding
     // panel does (tint2 with autohide unmaps it).
     void MovePanel(std::int16_t X, std::int16_t Y) {
@@ -224,19 +241,19 @@ private:
         xcb_change_save_set(c_, XCB_SET_MODE_INSERT, icon_);
         xcb_reparent_window(c_, icon_, window_, 4, 4);
         if (behaviour_.Map) xcb_map_window(c_, icon_);
-        if (behaviour_.Notify) {
-            xcb_client_message_event_t ev{};
-            ev.response_type = XCB_CLIENT_MESSAGE;
-            ev.format = 32;
-            ev.window = icon_;
-            ev.type = xembed_;
-            ev.data.data32[0] = XCB_CURRENT_TIME;
-            ev.data.data32[1] = 0; // XEMBED_EMBEDDED_NOTIFY
-            ev.data.data32[3] = window_;
-            xcb_send_event(c_, 0, icon_, XCB_EVENT_MASK_NO_EVENT,
-                           reinterpret_cast<const char*>(&ev));
-        }
+        if (behaviour_.Notify) SendEmbeddedNotify();
         xcb_flush(c_);
+    }
+    void SendEmbeddedNotify() {
+        xcb_client_message_event_t ev{};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = icon_;
+        ev.type = xembed_;
+        ev.data.data32[0] = XCB_CURRENT_TIME;
+        ev.data.data32[1] = 0; // XEMBED_EMBEDDED_NOTIFY
+        ev.data.data32[3] = window_;
+        xcb_send_event(c_, 0, icon_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
     }
 
     Behaviour behaviour_;

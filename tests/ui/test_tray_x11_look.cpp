@@ -2,9 +2,11 @@
 // a tray of the test's own: the icon drawn sharp to the full slot the tray
 // gives it (and a slot too small to see counts as no icon), a panel that
 // hides itself still holding the icon, the tray's ARGB visual followed when it
-// changes, and the icon's menu opening next to it at any device pixel ratio.
+// changes, the icon's menu opening next to it at any device pixel ratio, and
+// a tray's enormous slot or flood of messages costing a bounded drawing.
 // Run at ratios 1 and 2, and on a 16-bit display.
 #include "TrayX11Fixture.h"
+#include "XEmbedGeometry.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -13,6 +15,8 @@
 #include <QScreen>
 
 #include <bit>
+#include <cstdio>
+#include <iostream>
 #include <string>
 
 namespace {
@@ -33,8 +37,9 @@ protected:
     }
     // How many of the slot's pixels differ from the program's icon drawn at
     // the slot's size (the application's icon, which the tray shows), centred
-    // in its largest square, over the tray's black.
-    int Differences(QSize Slot) {
+    // in its largest square, over the tray's black. With `Seen`, only the
+    // slot's top left part of that size is compared.
+    int Differences(QSize Slot, QSize Seen = {}) {
         QImage want(Slot, QImage::Format_RGB32);
         want.fill(Qt::black);
         {
@@ -44,6 +49,10 @@ protected:
                 &p, QRect((Slot.width() - side) / 2, (Slot.height() - side) / 2, side, side));
         }
         Host().RaisePanel();
+        if (!Seen.isEmpty()) {
+            want = want.copy(QRect(QPoint(0, 0), Seen));
+            Slot = Seen;
+        }
         const std::vector<std::uint8_t> bytes = Host().IconPixels(
             static_cast<std::uint16_t>(Slot.width()), static_cast<std::uint16_t>(Slot.height()));
         const int bpp = BitsPerPixel() / 8;
@@ -66,6 +75,17 @@ protected:
                 wrong += (got & depthMask) != Raw(want.pixel(x, y));
             }
         return wrong;
+    }
+    // How many pixels of the icon window's top left part are not zero (on
+    // an ARGB visual: not fully transparent).
+    int Drawn(QSize Part) {
+        Host().RaisePanel();
+        const std::vector<std::uint8_t> bytes = Host().IconPixels(
+            static_cast<std::uint16_t>(Part.width()), static_cast<std::uint16_t>(Part.height()));
+        int drawn = 0;
+        for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4)
+            drawn += bytes[i] || bytes[i + 1] || bytes[i + 2] || bytes[i + 3];
+        return drawn;
     }
     int BitsPerPixel() {
         const xcb_setup_t* setup = xcb_get_setup(Host().Connection());
@@ -104,6 +124,63 @@ TEST_F(TrayX11Look, TheIconFillsItsSlotSharpAndASpeckIsNoIcon) {
         form->pmnuRestore->trigger();
         ASSERT_TRUE(form->isVisible());
     }
+}
+
+// The most memory this process has held at once, in kB.
+long PeakResidentKb() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    long kb = 0;
+    char line[256];
+    while (status && std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+    if (status) std::fclose(status);
+    return kb;
+}
+
+// A tray may give the icon's window any size: an enormous slot gets the
+// icon drawn at MaxIconSide in its top left corner, which the panel shows,
+// at the cost of a large slot, on the screen's visual and on the tray's
+// ARGB one (an 8192-pixel square on the ARGB visual took half a gigabyte at
+// its peak: the slot's picture twice over).
+TEST_F(TrayX11Look, AnEnormousSlotGetsAnIconOfBoundedSize) {
+    constexpr std::uint16_t side = 8192;
+    // The panel (200 x 60, the icon at 4, 4) shows the part looked at.
+    const QSize seen(192, 52);
+    for (const bool argb : {false, true}) {
+        SCOPED_TRACE(argb ? "the tray's ARGB visual" : "the screen's visual");
+        if (argb) {
+            if (!Host().ArgbVisual()) GTEST_SKIP() << "this X server has no 32-bit visual";
+            Host().OfferVisual(Host().ArgbVisual());
+            ASSERT_TRUE(WaitFor([&] { return Host().IconDepth() == 32 && IconShown(); }));
+        }
+        Host().ResizeIcon(22, 22);
+        const int small = Drawn(seen);
+        const long before = PeakResidentKb();
+        Host().ResizeIcon(side, side);
+        // Drawn anew, to the largest size it takes.
+        if (argb)
+            EXPECT_TRUE(WaitFor([&] { return Drawn(seen) > small; }));
+        else
+            EXPECT_TRUE(
+                WaitFor([&] { return Differences(QSize(MaxIconSide, MaxIconSide), seen) == 0; }));
+        const long grew = PeakResidentKb() - before;
+        std::cout << "an " << side << "-pixel slot: the peak grew by " << grew << " kB\n";
+        // The picture of the drawn part, twice over, is half a megabyte.
+        EXPECT_LT(grew, 64 * 1024);
+        EXPECT_TRUE(IconShown());
+    }
+}
+
+// A tray that floods the icon with embedding messages and resizes: the
+// flood is taken in as a whole, and the icon ends drawn to the last slot.
+// (How long that took is printed; speed is not judged here.)
+TEST_F(TrayX11Look, AFloodOfMessagesAndResizesEndsOnTheLastSlot) {
+    QElapsedTimer took;
+    took.start();
+    Host().Flood(20000, QSize(22, 22), QSize(30, 30));
+    EXPECT_TRUE(WaitFor([&] { return Differences(QSize(30, 30)) == 0; }));
+    std::cout << "20000 messages and resizes taken in in " << took.elapsed() << " ms\n";
+    EXPECT_TRUE(IconShown());
 }
 
 // A panel that hides itself (tint2 with autohide unmaps its window) comes

@@ -25,4 +25,8 @@ QPoint DeviceToLogical(QPoint Device, const std::vector<TScreenScale>& Screens) 
     return Device;
 }
 
+QRect PaintedPart(QSize Slot) {
+    return QRect(QPoint(0, 0), Slot.boundedTo(QSize(MaxIconSide, MaxIconSide)));
+}
+
 } // namespace zorvik

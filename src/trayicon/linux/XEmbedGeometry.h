@@ -14,6 +14,15 @@ namespace zorvik {
 // A slot smaller than this on either side shows nothing a user could find or
 // click; a window hidden into it would be as good as stranded.
 inline constexpr int MinIconSide = 8;
+// The icon is drawn at most this large a side, whatever the tray makes its
+// window: a 32767-pixel square once cost gigabytes and seconds of drawing
+// for every resize. No panel's slot comes near it.
+inline constexpr int MaxIconSide = 256;
+
+// Where the icon is drawn in a slot of that size: the whole slot, or for a
+// larger one its top left part of MaxIconSide a side, the part that a
+// panel holding such a window shows (its middle would be off the panel).
+QRect PaintedPart(QSize Slot);
 
 struct TIconSlot {
     bool InTray = false; // our window's parent is a tray, not the root

@@ -59,6 +59,12 @@ TXEmbedIcon::TXEmbedIcon(TXEmbedTray* Tray, const QIcon& Icon, const QString& Ti
                         FDisplay.XEmbedInfo, 32, 2, info);
     xcb_flush(FDisplay.Connection);
 
+    for (QTimer* soon : {&FEvaluateSoon, &FPaintSoon}) {
+        soon->setSingleShot(true);
+        soon->setInterval(0);
+    }
+    connect(&FEvaluateSoon, &QTimer::timeout, this, &TXEmbedIcon::Evaluate);
+    connect(&FPaintSoon, &QTimer::timeout, this, &TXEmbedIcon::Paint);
     FTipTimer.setSingleShot(true);
     FTipTimer.setInterval(700);
     connect(&FTipTimer, &QTimer::timeout, this, [this] {
@@ -201,6 +207,7 @@ bool TXEmbedIcon::Query(TIconSlot& Slot, std::uint32_t& Parent) const {
 }
 
 void TXEmbedIcon::Evaluate() {
+    FEvaluateSoon.stop();
     TIconSlot slot;
     std::uint32_t parent = 0;
     const bool known = Query(slot, parent);
@@ -228,10 +235,14 @@ void TXEmbedIcon::Evaluate() {
 }
 
 void TXEmbedIcon::Paint() {
+    FPaintSoon.stop();
     if (FDestroyed || !FShown || FSize.isEmpty()) return;
     xcb_connection_t* c = FDisplay.Connection;
-    const auto w = static_cast<std::uint16_t>(FSize.width());
-    const auto h = static_cast<std::uint16_t>(FSize.height());
+    const QRect part = PaintedPart(FSize);
+    const auto w = static_cast<std::uint16_t>(part.width());
+    const auto h = static_cast<std::uint16_t>(part.height());
+    const auto x = static_cast<std::int16_t>(part.x());
+    const auto top = static_cast<std::int16_t>(part.y());
     const std::uint8_t depth = FArgbVisual ? 32 : FDisplay.RootDepth;
     const TPixelFormat format =
         FDisplay.Format(depth, FArgbVisual ? FArgbVisual : FDisplay.RootVisual);
@@ -244,16 +255,17 @@ void TXEmbedIcon::Paint() {
         DropError(c, xcb_clear_area_checked(c, 0, FWindow, 0, 0, 0, 0));
         xcb_generic_error_t* error = nullptr;
         TReply pixels(xcb_get_image_reply(
-            c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, FWindow, 0, 0, w, h, ~0u), &error));
+            c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, FWindow, x, top, w, h, ~0u), &error));
         std::free(error);
         if (!pixels) return; // not viewable now (a hidden panel): the next Expose paints
         background =
             UnpackPixels(xcb_get_image_data(pixels.Value),
-                         std::size_t(xcb_get_image_data_length(pixels.Value)), FSize, format);
+                         std::size_t(xcb_get_image_data_length(pixels.Value)), part.size(),
+                         format);
         if (background.isNull()) return;
     }
     const std::vector<std::uint8_t> data =
-        PackPixels(ComposeIconImage(FIcon, FSize, background), format);
+        PackPixels(ComposeIconImage(FIcon, part.size(), background), format);
     // Rows in pieces that fit one request.
     const std::size_t rowBytes = format.RowBytes(w);
     const std::size_t maxBytes = std::size_t(xcb_get_maximum_request_length(c)) * 4 - 64;
@@ -261,8 +273,8 @@ void TXEmbedIcon::Paint() {
     for (int y = 0; y < h; y += rowsPerRequest) {
         const int rows = std::min(rowsPerRequest, h - y);
         DropError(c, xcb_put_image_checked(c, XCB_IMAGE_FORMAT_Z_PIXMAP, FWindow, FGc, w,
-                                           static_cast<std::uint16_t>(rows), 0,
-                                           static_cast<std::int16_t>(y), 0, depth,
+                                           static_cast<std::uint16_t>(rows), x,
+                                           static_cast<std::int16_t>(top + y), 0, depth,
                                            static_cast<std::uint32_t>(rowBytes * std::size_t(rows)),
                                            data.data() + rowBytes * std::size_t(y)));
     }
@@ -283,22 +295,23 @@ void TXEmbedIcon::HandleEvent(const void* Event) {
         // Of the tray's XEmbed messages only the embedding says anything
         // about where we are; focus and activation messages cost nothing.
         const auto* cm = reinterpret_cast<const xcb_client_message_event_t*>(event);
-        if (cm->type == FDisplay.XEmbed && cm->data.data32[1] == XEMBED_EMBEDDED_NOTIFY) Evaluate();
+        if (cm->type == FDisplay.XEmbed && cm->data.data32[1] == XEMBED_EMBEDDED_NOTIFY)
+            FEvaluateSoon.start();
         break;
     }
     case XCB_DESTROY_NOTIFY:
         // The tray destroyed our window.
         FDestroyed = true;
-        Evaluate();
+        FEvaluateSoon.start();
         break;
     case XCB_EXPOSE:
-        if (reinterpret_cast<const xcb_expose_event_t*>(event)->count == 0) Paint();
+        if (reinterpret_cast<const xcb_expose_event_t*>(event)->count == 0) FPaintSoon.start();
         break;
     case XCB_MAP_NOTIFY:
     case XCB_UNMAP_NOTIFY:
     case XCB_REPARENT_NOTIFY:
     case XCB_CONFIGURE_NOTIFY:
-        Evaluate();
+        FEvaluateSoon.start();
         break;
     default:
         HandleInput(Event);

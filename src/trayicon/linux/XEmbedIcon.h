@@ -82,6 +82,11 @@ private:
     QString FTip;
     TClickSequence FClicks;
     QTimer FTipTimer;
+    // A tray's events are taken in a burst at a time: every event that
+    // says where the window is, or that it needs drawing, delivered before
+    // the loop comes round to these makes one question and one drawing.
+    QTimer FEvaluateSoon;
+    QTimer FPaintSoon;
 };
 
 } // namespace zorvik
