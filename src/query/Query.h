@@ -114,6 +114,7 @@ private:
     std::optional<TQueryAnswer> Published(const TQuantityQuery& query,
                                           const std::optional<TQuery>& catalogue);
     std::optional<TQueryAnswer> NoteFor(std::string_view text);
+    std::optional<TQueryAnswer> ExpressionAnswer(std::string_view text);
 
     TCommandLineView view_; // first: it loads the catalogue names_ indexes
     TUnitNames names_;

@@ -5,6 +5,7 @@
 #include "ConvTbl3.h"
 #include "Errors.h"
 #include "NumberForms.h"
+#include "QuantityForms.h"
 #include "UnitPairText.h"
 #include "ValueMark.h"
 
@@ -105,6 +106,9 @@ std::optional<TQueryAnswer> TQueryAnswers::Answer(std::string_view query) {
     // Two names and a value at most: longer texts are no conversion, and an
     // Id, which holds the text, stays short.
     if (text.empty() || text.size() > kLongestQuery) return std::nullopt;
+    // "5'10\" m", "3 ft + 4 in cm", "1.8 m to ft+in": read as
+    // zorvik-convert reads them, by the expression reader alone.
+    if (quantity::IsExpressionText(text)) return ExpressionAnswer(text);
     TQuantityQuery read;
     std::string why;
     const EPairReading reading = ReadQuantityQuery(text, read, why);
@@ -126,6 +130,25 @@ std::optional<TQueryAnswer> TQueryAnswers::Answer(std::string_view query) {
         answer->Id = std::string(answer->Note ? kNotePrefix : kTextPrefix);
         AppendEncoded(answer->Id, text);
     }
+    return answer;
+}
+
+std::optional<TQueryAnswer> TQueryAnswers::ExpressionAnswer(std::string_view text) {
+    quantity::TAnswerStyle style;
+    style.DecimalMark = DecimalMark;
+    std::string general, exponent, why;
+    if (!quantity::AnswerExpression(text, style, general, why)) return std::nullopt;
+    style.Form.Exponent = true;
+    quantity::AnswerExpression(text, style, exponent, why);
+    TQueryAnswer answer;
+    answer.Id = std::string(kTextPrefix);
+    AppendEncoded(answer.Id, text);
+    answer.Title = std::string(text) + " = " + general;
+    answer.ExponentTitle = std::string(text) + " = " + exponent;
+    answer.Result = general;
+    // No window shows an expression: choosing the answer opens nothing,
+    // and GNOME Shell copies the result.
+    answer.Description = "Expression \u00B7 " + exponent;
     return answer;
 }
 

@@ -86,6 +86,11 @@ TEST_F(StoredQueries, PublishedAnswersOfCompoundsPrefixesTemperaturesAndGauge) {
          "Energy / (area * time) \u00B7 factor 0.317210476446964 \u00B7 6.3442095289392704E-1 "
          "\u00B7 catalogue digits",
          true},
+        // Expressions, as zorvik-convert reads them: no window shows them.
+        {"5'10\" m", "5'10\" m = 1.778", "Expression \u00B7 1.778E0", false},
+        {"3 ft + 4 in cm", "3 ft + 4 in cm = 101.6", "Expression \u00B7 1.016E2", false},
+        {"1.8 m to ft+in", "1.8 m to ft+in = 5 ft 10.8661417322835 in",
+         "Expression \u00B7 5 ft 1.0866141732283465E1 in", false},
     };
     for (const auto& c : cases) {
         const std::optional<TQueryAnswer> answer = answers_.Answer(c.query);
