@@ -82,14 +82,9 @@ public:
     std::size_t Bytes = 0;
 };
 
-void BM_Batch(benchmark::State& state) {
-    zorvik::DecimalMark = '.';
-    zorvik::query::TCommandLineView view(false);
-    view.ReadEitherMark(true); // as zorvik-convert runs without --decimal-mark
-    const zorvik::query::TUnitNames names;
-    TCountingSink sink;
-    TBatch batch(view, names, "zorvik-convert", sink);
-    const TInput& input = Input();
+// The lines fed to `batch` again and again, after a first pass has given
+// every buffer its size.
+void FeedLines(benchmark::State& state, zorvik::cli::TLineBatch& batch, const TInput& input) {
     // Fed in the pieces RunBatch reads: the input is far below one.
     batch.Feed(input.Text);
     const long before = zorvik::bench::Allocations();
@@ -101,6 +96,16 @@ void BM_Batch(benchmark::State& state) {
     if (batch.Failed() != 0) state.SkipWithError("a line failed");
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * input.Lines));
 }
+
+void BM_Batch(benchmark::State& state) {
+    zorvik::DecimalMark = '.';
+    zorvik::query::TCommandLineView view(false);
+    view.ReadEitherMark(true); // as zorvik-convert runs without --decimal-mark
+    const zorvik::query::TUnitNames names;
+    TCountingSink sink;
+    TBatch batch(view, names, "zorvik-convert", sink);
+    FeedLines(state, batch, Input());
+}
 BENCHMARK(BM_Batch);
 
 // The published values (zorvik-convert's default): the catalogue's names,
@@ -109,15 +114,7 @@ void RunQuantityBatch(benchmark::State& state, const TInput& input) {
     zorvik::DecimalMark = '.';
     TCountingSink sink;
     zorvik::cli::TQuantityBatch batch({}, true, "zorvik-convert", sink);
-    batch.Feed(input.Text);
-    const long before = zorvik::bench::Allocations();
-    for (auto _ : state)
-        batch.Feed(input.Text);
-    state.counters["allocations"] = benchmark::Counter(
-        static_cast<double>(zorvik::bench::Allocations() - before) /
-        static_cast<double>(input.Lines), benchmark::Counter::kAvgIterations);
-    if (batch.Failed() != 0) state.SkipWithError("a line failed");
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * input.Lines));
+    FeedLines(state, batch, input);
 }
 
 void BM_QuantityBatch(benchmark::State& state) {

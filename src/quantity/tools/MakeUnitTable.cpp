@@ -8,6 +8,7 @@
 // A fault in the data file (a definition that does not read, a dimension
 // that is not the one the line states, a name given to two units) stops the
 // build with the line it was found on.
+#include "GeneratedSource.h"
 #include "NumberForms.h"
 #include "UnitLookup.h"
 #include "UnitReader.h"
@@ -26,6 +27,7 @@
 
 using namespace zorvik;
 using namespace zorvik::quantity;
+using namespace zorvik::quantity::generated;
 
 namespace {
 
@@ -259,38 +261,6 @@ private:
     std::vector<TName> symbols_, folded_, sortedSymbols_, sortedFolded_;
     std::vector<TNameRow> symbolRows_, foldedRows_;
 };
-
-// A C++ string literal of `text`, every byte outside printable ASCII as an
-// octal escape.
-std::string Literal(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b >= 0x7F || c == '"' || c == '\\' || c == '?') {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\%03o", b);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-std::string ValueOf(Extended value) {
-    const ExtendedBits bits = BitsOf(value);
-    char text[64];
-    std::snprintf(text, sizeof text, "ExtendedFromBits(0x%04X, 0x%016llXull)", bits.SignAndExponent,
-                  static_cast<unsigned long long>(bits.Significand));
-    return text;
-}
-
-std::string DimensionOf(const TDimension& d) {
-    std::string out = "{{{";
-    for (std::size_t i = 0; i < kBaseCount; ++i)
-        out += (i ? ", " : "") + std::to_string(d.Powers[i]);
-    return out + "}}}";
-}
 
 void TBuilder::Write(std::ostream& out) const {
     out << "// Generated from units.txt by MakeUnitTable: do not edit.\n"

@@ -7,8 +7,9 @@
 // A catalogue name that reads as no unit, or more than one way, stops the
 // build with the name: every name the window lists must have its published
 // value (add the name to src/quantity/units.txt).
-#include "Conversion.h"
 #include "ConvTbl3.h"
+#include "Conversion.h"
+#include "GeneratedSource.h"
 #include "UnitData.h"
 #include "UnitReader.h"
 
@@ -20,40 +21,9 @@
 
 using namespace zorvik;
 using namespace zorvik::quantity;
+using namespace zorvik::quantity::generated;
 
 namespace {
-
-// A C++ string literal of `text`, every byte outside printable ASCII as an
-// octal escape.
-std::string Literal(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b >= 0x7F || c == '"' || c == '\\' || c == '?') {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\%03o", b);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-std::string ValueOf(Extended value) {
-    const ExtendedBits bits = BitsOf(value);
-    char text[64];
-    std::snprintf(text, sizeof text, "ExtendedFromBits(0x%04X, 0x%016llXull)", bits.SignAndExponent,
-                  static_cast<unsigned long long>(bits.Significand));
-    return text;
-}
-
-std::string DimensionOf(const TDimension& d) {
-    std::string out = "{{{";
-    for (std::size_t i = 0; i < kBaseCount; ++i)
-        out += (i ? ", " : "") + std::to_string(d.Powers[i]);
-    return out + "}}}";
-}
 
 } // namespace
 
