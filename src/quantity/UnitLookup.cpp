@@ -183,7 +183,8 @@ bool StartsName(const TUnitTable& table, std::string_view words) {
     // The name may end in a power ("square feet" no, but "light years2"):
     // the words without their last digits start it too.
     std::string_view stem = key;
-    while (!stem.empty() && ((stem.back() >= '0' && stem.back() <= '9') || stem.back() < 0))
+    while (!stem.empty() && ((stem.back() >= '0' && stem.back() <= '9') ||
+                             static_cast<unsigned char>(stem.back()) >= 0x80))
         stem.remove_suffix(1);
     if (stem.empty()) stem = key;
     const auto at = std::lower_bound(table.Folded.begin(), table.Folded.end(), stem,
