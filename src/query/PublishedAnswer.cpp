@@ -15,7 +15,7 @@ const std::string kDot = " \u00B7 ";
 bool Near(Extended a, Extended b) {
     const Extended difference = a > b ? a - b : b - a;
     const Extended size = a < 0 ? -a : a;
-    return difference <= size * Extended(1e-12L);
+    return difference <= ScaleByPowerOfTen(size, -12);
 }
 
 // Whether two readings are one conversion: the catalogue's names and the
