@@ -1,6 +1,6 @@
 // The tray icon's state machine: its inputs, where each icon goes, and the
 // never-stranded rule.
-#include "TrayMachine.h"
+#include "trayicon/TrayMachine.h"
 
 namespace zorvik {
 

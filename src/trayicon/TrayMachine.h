@@ -18,7 +18,7 @@
 //   icon itself, when it is looked at again once that handler returned).
 #pragma once
 
-#include "TrayPlacement.h"
+#include "trayicon/TrayPlacement.h"
 
 #include <cstdint>
 #include <map>

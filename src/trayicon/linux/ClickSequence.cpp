@@ -1,5 +1,5 @@
 // Presses and reported clicks turned into down, up and double-click messages.
-#include "ClickSequence.h"
+#include "trayicon/linux/ClickSequence.h"
 
 namespace zorvik {
 

@@ -13,7 +13,7 @@
 // after 49 days; the difference of two times is still right).
 #pragma once
 
-#include "NotificationArea.h"
+#include "trayicon/NotificationArea.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,9 +2,9 @@
 // requests handed to the tray driver, hidden windows and their messages, the
 // taskbar window, pointer and keys, the application object's events and the
 // end of a session.
-#include "QtNotificationArea.h"
+#include "trayicon/linux/QtNotificationArea.h"
 
-#include "TrayDriver.h"
+#include "trayicon/linux/TrayDriver.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -13,8 +13,8 @@
 // minimized program is never left with no way back.
 #pragma once
 
-#include "NotificationArea.h"
-#include "QtTrayTypes.h"
+#include "trayicon/NotificationArea.h"
+#include "trayicon/linux/QtTrayTypes.h"
 
 #include <QObject>
 #include <QPoint>

@@ -2,8 +2,8 @@
 // notification-area service needs of the application object.
 #pragma once
 
-#include "Icon.h"
-#include "NotificationArea.h"
+#include "trayicon/Icon.h"
+#include "trayicon/NotificationArea.h"
 
 #include <QIcon>
 #include <QMenu>

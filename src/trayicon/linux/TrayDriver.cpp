@@ -1,12 +1,12 @@
 // Feeding the tray state machine from D-Bus, X11 and its timers, and
 // carrying out its commands.
-#include "TrayDriver.h"
+#include "trayicon/linux/TrayDriver.h"
 
-#include "StatusNotifierIcon.h"
-#include "StatusNotifierWatch.h"
-#include "TrayWindowGuard.h"
-#include "XEmbedIcon.h"
-#include "XEmbedTray.h"
+#include "trayicon/linux/TrayWindowGuard.h"
+#include "trayicon/sni/StatusNotifierIcon.h"
+#include "trayicon/sni/StatusNotifierWatch.h"
+#include "trayicon/xembed/XEmbedIcon.h"
+#include "trayicon/xembed/XEmbedTray.h"
 
 #include <QGuiApplication>
 #include <QMenu>

@@ -6,7 +6,7 @@
 // hidden or restored. No decision is taken here.
 #pragma once
 
-#include "TrayMachine.h"
+#include "trayicon/TrayMachine.h"
 
 #include <QIcon>
 #include <QObject>

@@ -1,5 +1,5 @@
 // Hiding the taskbar window to the tray and restoring it.
-#include "TrayWindowGuard.h"
+#include "trayicon/linux/TrayWindowGuard.h"
 
 #include <QScopedValueRollback>
 

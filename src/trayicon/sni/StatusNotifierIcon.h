@@ -4,7 +4,7 @@
 // mouse messages the tray icon component expects.
 #pragma once
 
-#include "ClickSequence.h"
+#include "trayicon/linux/ClickSequence.h"
 
 #include <QIcon>
 #include <QObject>

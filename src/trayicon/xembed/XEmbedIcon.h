@@ -6,8 +6,8 @@
 // and says whether the user can see it (asked of the server at the moment).
 #pragma once
 
-#include "ClickSequence.h"
-#include "XEmbedTray.h"
+#include "trayicon/linux/ClickSequence.h"
+#include "trayicon/xembed/XEmbedTray.h"
 
 #include <QIcon>
 #include <QObject>

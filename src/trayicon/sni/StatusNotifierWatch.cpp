@@ -1,7 +1,7 @@
 // Watching the session bus for a StatusNotifierItem watcher and host.
-#include "StatusNotifierWatch.h"
+#include "trayicon/sni/StatusNotifierWatch.h"
 
-#include "StatusNotifierItems.h"
+#include "trayicon/sni/StatusNotifierItems.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

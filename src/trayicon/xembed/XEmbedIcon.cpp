@@ -1,11 +1,11 @@
 // Our icon window in an XEmbed tray: creating and docking it, telling whether
 // it is seen, drawing it, and its mouse input.
-#include "XEmbedIcon.h"
+#include "trayicon/xembed/XEmbedIcon.h"
 
-#include "NotificationArea.h"
-#include "TrayIconImage.h"
-#include "XEmbedGeometry.h"
-#include "XcbReply.h"
+#include "trayicon/NotificationArea.h"
+#include "trayicon/linux/XcbReply.h"
+#include "trayicon/xembed/TrayIconImage.h"
+#include "trayicon/xembed/XEmbedGeometry.h"
 
 #include <QCursor>
 #include <QGuiApplication>

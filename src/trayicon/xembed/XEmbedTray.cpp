@@ -1,10 +1,10 @@
 // Following the XEmbed system tray's selection and routing our icon windows'
 // events to them.
-#include "XEmbedTray.h"
+#include "trayicon/xembed/XEmbedTray.h"
 
-#include "TrayIconImage.h"
-#include "XEmbedIcon.h"
-#include "XcbReply.h"
+#include "trayicon/linux/XcbReply.h"
+#include "trayicon/xembed/TrayIconImage.h"
+#include "trayicon/xembed/XEmbedIcon.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

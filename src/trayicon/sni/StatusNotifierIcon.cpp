@@ -1,5 +1,5 @@
 // A StatusNotifierItem through QSystemTrayIcon, its menu and its clicks.
-#include "StatusNotifierIcon.h"
+#include "trayicon/sni/StatusNotifierIcon.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,9 +1,9 @@
 // The application object: title, icon, the one command dispatcher with its
 // error box, the simple message box, and the main window's life.
-#include "Application.h"
+#include "app/Application.h"
 
-#include "Errors.h"
-#include "StartAhead.h"
+#include "app/StartAhead.h"
+#include "base/Errors.h"
 
 #include <QApplication>
 #include <QClipboard>
