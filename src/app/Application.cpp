@@ -112,7 +112,7 @@ void TApplication::SetMainForm(QWidget* form) {
         connect(form->windowHandle(), &QWindow::windowStateChanged, this,
                 [this, form](Qt::WindowState state) {
                     if (form == mainForm_ && state == Qt::WindowMinimized && OnMinimize)
-                        OnMinimize();
+                        Run(OnMinimize);
                 });
     }
 }
@@ -132,8 +132,8 @@ bool TApplication::eventFilter(QObject* watched, QEvent* event) {
         const bool was =
             static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
         const bool is = mainForm_->windowState() & Qt::WindowMinimized;
-        if (is && !was && OnMinimize) OnMinimize();
-        if (was && !is && OnRestore) OnRestore();
+        if (is && !was && OnMinimize) Run(OnMinimize);
+        if (was && !is && OnRestore) Run(OnRestore);
         return false;
     }
     default:
