@@ -1,7 +1,7 @@
 // The benchmark texts, taken from the built-in string table.
 #include "BenchTexts.h"
 
-#include "StringTable.h"
+#include "catalogue/StringTable.h"
 
 #include <cstdint>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "BenchTexts.h"
-#include "NumberForms.h"
+#include "numbers/NumberForms.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,8 +5,8 @@
 // size: the steady state allocates nothing. Beside it, the least the C
 // library does for a line (strtold, a multiplication, snprintf).
 #include "AllocationCount.h"
-#include "Batch.h"
-#include "NumberForms.h"
+#include "cli/Batch.h"
+#include "numbers/NumberForms.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,8 +4,8 @@
 // Extended) and with SoftExtended (bench_soft.cpp), the path other
 // processors take.
 #include "BenchTexts.h"
-#include "ConvTbl3.h"
 #include "NumberBenchmarks.h"
+#include "catalogue/ConvTbl3.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // names and on an Id brought back. Beside them, the C library reading the
 // value and writing a result (strtold, snprintf), the least any answer does.
 #include "AllocationCount.h"
-#include "NumberForms.h"
-#include "Query.h"
+#include "numbers/NumberForms.h"
+#include "query/Query.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,11 +2,11 @@
 // sizes as a pipe would give them: one result line per input line, nothing
 // in a result or a message that a terminal would act on, every message one
 // line of valid UTF-8.
-#include "Batch.h"
-#include "CommandLineView.h"
 #include "FuzzCheck.h"
-#include "NumberForms.h"
-#include "UnitNames.h"
+#include "cli/Batch.h"
+#include "numbers/NumberForms.h"
+#include "query/CommandLineView.h"
+#include "query/UnitNames.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // pattern: the same text in both forms under both marks, and no byte written
 // past the room the header promises.
 #include "FuzzCheck.h"
-#include "NumberForms.h"
 #include "PreviousNumberWrite.h"
+#include "numbers/NumberForms.h"
 
 #include <cstdint>
 #include <cstring>

@@ -2,7 +2,7 @@
 // buffer less one byte, is valid UTF-8 (no character split), and is a prefix
 // of the whole stored string.
 #include "FuzzCheck.h"
-#include "StringTable.h"
+#include "catalogue/StringTable.h"
 
 #include <cstdint>
 #include <string>

@@ -4,8 +4,8 @@
 // nearly the same value; a rejected text raises exactly the float parse error
 // with the whole text in it, and nothing else escapes.
 #include "FuzzCheck.h"
-#include "NumberForms.h"
-#include "NumberFormsShared.h"
+#include "numbers/NumberForms.h"
+#include "numbers/NumberFormsShared.h"
 
 #include <cstdint>
 #include <string>

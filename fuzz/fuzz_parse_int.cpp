@@ -1,7 +1,7 @@
 // ParseInt on arbitrary bytes: an accepted text spells its value; a rejected
 // one raises exactly the integer parse error with the whole text in it.
 #include "FuzzCheck.h"
-#include "NumberForms.h"
+#include "numbers/NumberForms.h"
 
 #include <cstdint>
 #include <string>

@@ -1,11 +1,11 @@
 // The quantity reader over random bytes: unit texts, pairs of them and
 // expressions. No exception escapes, and every answer and every reason is
 // valid UTF-8 without control bytes (a reason quotes the input, escaped).
-#include "Conversion.h"
 #include "FuzzCheck.h"
-#include "QuantityForms.h"
-#include "UnitData.h"
-#include "UnitReader.h"
+#include "quantity/Conversion.h"
+#include "quantity/QuantityForms.h"
+#include "quantity/UnitData.h"
+#include "quantity/UnitReader.h"
 
 #include <algorithm>
 #include <cstdint>

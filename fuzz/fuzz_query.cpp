@@ -2,8 +2,8 @@
 // answer's Id is printable ASCII without blanks and brings the same answer
 // back, and its titles are valid UTF-8 without control bytes.
 #include "FuzzCheck.h"
-#include "NumberForms.h"
-#include "Query.h"
+#include "numbers/NumberForms.h"
+#include "query/Query.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // small model of the expected events runs beside it: every event, click,
 // popup and answer must be the one the model predicts.
 #include "FuzzCheck.h"
-#include "TrayIcon.h"
+#include "trayicon/TrayIcon.h"
 
 #include <cstdint>
 #include <cstring>

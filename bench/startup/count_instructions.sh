@@ -12,7 +12,7 @@ cd "$(dirname "$0")/../.."
 build=$(cd "${1:?usage: count_instructions.sh <build dir> [program...]}" && pwd)
 shift
 programs=("$@")
-[ ${#programs[@]} -gt 0 ] || programs=("$build/src/ui/zorvik" "$build/bench/startup/bare_window")
+[ ${#programs[@]} -gt 0 ] || programs=("$build/src/app/zorvik" "$build/bench/startup/bare_window")
 probe=$build/bench/startup/startup_probe
 
 . scripts/lib/xvfb.sh

@@ -3,7 +3,7 @@
 // 32-bit integer arithmetic against overflow, with the program's error texts.
 #pragma once
 
-#include "Errors.h"
+#include "base/Errors.h"
 
 #include <array>
 #include <cstdint>

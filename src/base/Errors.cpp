@@ -1,5 +1,5 @@
 // Message formatting and the raise helpers for the checked arithmetic.
-#include "Errors.h"
+#include "base/Errors.h"
 
 namespace zorvik {
 

@@ -1,6 +1,6 @@
 // Checked extended division and multiplication, one rule for both kinds of
 // extended value.
-#include "Extended.h"
+#include "base/Extended.h"
 
 namespace zorvik {
 

@@ -14,8 +14,8 @@
 // Underflow and inexact results raise nothing.
 #pragma once
 
-#include "Errors.h"
-#include "SoftExtended.h"
+#include "base/Errors.h"
+#include "base/SoftExtended.h"
 
 #include <bit>
 #include <cfloat>

@@ -1,5 +1,5 @@
 // ShownText: escaping and shortening of input quoted in messages.
-#include "ShownText.h"
+#include "base/ShownText.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // The arithmetic of SoftExtended: unpack to a normalized significand and an
 // unbounded exponent, compute exactly (or with a sticky bit standing for what
 // was dropped), then round once and pack.
-#include "SoftExtended.h"
-#include "UInt128.h"
+#include "base/SoftExtended.h"
+#include "base/UInt128.h"
 
 namespace zorvik {
 

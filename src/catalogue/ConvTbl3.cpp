@@ -5,10 +5,10 @@
 // helpers, so a malformed catalogue stops with "Range check error" or
 // "Integer overflow" exactly where the fault shows, leaving what was done
 // before it in place.
-#include "ConvTbl3.h"
+#include "catalogue/ConvTbl3.h"
 
-#include "NumberForms.h"
-#include "StringTable.h"
+#include "catalogue/StringTable.h"
+#include "numbers/NumberForms.h"
 
 namespace zorvik::ConvTbl3 {
 

@@ -2,8 +2,8 @@
 // and the selection of a class into the two unit lists.
 #pragma once
 
-#include "Checked.h"
-#include "Extended.h"
+#include "base/Checked.h"
+#include "base/Extended.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 // Reading the program's string table: finding an ID's entry in its block and
 // turning its UTF-16 text into UTF-8 cut to the caller's buffer.
-#include "StringTable.h"
+#include "catalogue/StringTable.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
 // Batch conversion: lines converted as they arrive, in pieces of whatever
 // size the input gives (a line at a time from a terminal or a slow pipe, a
 // block at a time from a file), results written after each piece.
-#include "Batch.h"
+#include "cli/Batch.h"
 
-#include "ByteWords.h"
-#include "Errors.h"
-#include "NumberForms.h"
-#include "Output.h"
-#include "QuantityForms.h"
-#include "QuantityText.h"
+#include "base/Errors.h"
+#include "cli/Output.h"
+#include "numbers/NumberForms.h"
+#include "quantity/QuantityForms.h"
+#include "query/ByteWords.h"
+#include "query/QuantityText.h"
 
 #include <algorithm>
 #include <bit>

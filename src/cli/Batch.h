@@ -1,12 +1,12 @@
 // Batch conversion: lines of "VALUE FROM TO" in, one result per line out.
 #pragma once
 
-#include "CommandLineView.h"
-#include "Conversion.h"
-#include "NumberDigits.h"
-#include "PairCache.h"
-#include "UnitNames.h"
-#include "UnitPairText.h"
+#include "cli/PairCache.h"
+#include "numbers/NumberDigits.h"
+#include "quantity/Conversion.h"
+#include "query/CommandLineView.h"
+#include "query/UnitNames.h"
+#include "query/UnitPairText.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,8 +1,8 @@
 // Options: getopt_long over the arguments, values that look like options
 // kept out of its way.
-#include "Options.h"
+#include "cli/Options.h"
 
-#include "ShownText.h"
+#include "base/ShownText.h"
 
 #include <getopt.h>
 

@@ -4,7 +4,7 @@
 // the C library's own messages for a wrong option.
 #pragma once
 
-#include "NumberDigits.h"
+#include "numbers/NumberDigits.h"
 
 #include <optional>
 #include <stdexcept>

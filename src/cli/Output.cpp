@@ -1,5 +1,5 @@
 // Output: write(2) and close(2) with their failures raised.
-#include "Output.h"
+#include "cli/Output.h"
 
 #include <cerrno>
 #include <cstring>

@@ -3,9 +3,9 @@
 // splitting its names apart or looking either of them up.
 #pragma once
 
-#include "Extended.h"
-#include "NameTable.h"
-#include "UnitNames.h"
+#include "base/Extended.h"
+#include "query/NameTable.h"
+#include "query/UnitNames.h"
 
 #include <cstddef>
 #include <cstdint>

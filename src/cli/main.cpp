@@ -1,17 +1,17 @@
 // zorvik-convert: the window's conversions from the command line and from
 // scripts. Results go to standard output, messages to standard error.
-#include "Batch.h"
-#include "CommandLineView.h"
-#include "ConvTbl3.h"
-#include "Errors.h"
-#include "NumberForms.h"
-#include "Options.h"
-#include "Output.h"
-#include "QuantityForms.h"
-#include "QuantityText.h"
-#include "ShownText.h"
-#include "UnitNames.h"
-#include "UnitPairText.h"
+#include "base/Errors.h"
+#include "base/ShownText.h"
+#include "catalogue/ConvTbl3.h"
+#include "cli/Batch.h"
+#include "cli/Options.h"
+#include "cli/Output.h"
+#include "numbers/NumberForms.h"
+#include "quantity/QuantityForms.h"
+#include "query/CommandLineView.h"
+#include "query/QuantityText.h"
+#include "query/UnitNames.h"
+#include "query/UnitPairText.h"
 
 #include <string>
 #include <vector>

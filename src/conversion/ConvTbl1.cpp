@@ -1,8 +1,8 @@
 // ConvTbl1: the conversion state and the main window's conversion commands,
 // written against IConversionView so that they run without a toolkit.
-#include "ConvTbl1.h"
+#include "conversion/ConvTbl1.h"
 
-#include "NumberForms.h"
+#include "numbers/NumberForms.h"
 
 #include <algorithm>
 

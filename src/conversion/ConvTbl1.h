@@ -2,8 +2,8 @@
 // a view interface so that they work, and are tested, without a toolkit.
 #pragma once
 
-#include "ConvTbl3.h"
-#include "Extended.h"
+#include "base/Extended.h"
+#include "catalogue/ConvTbl3.h"
 
 #include <array>
 #include <string>

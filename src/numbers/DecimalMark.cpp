@@ -1,6 +1,6 @@
 // The user's decimal mark, read from the numeric locale without changing
 // the process's own locale.
-#include "NumberForms.h"
+#include "numbers/NumberForms.h"
 
 #include <clocale>
 #include <langinfo.h>

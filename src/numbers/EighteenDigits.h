@@ -4,9 +4,9 @@
 // goes back to the value. Private to the number forms.
 #pragma once
 
-#include "Extended.h"
-#include "NumberFormsShared.h"
-#include "UInt128.h"
+#include "base/Extended.h"
+#include "base/UInt128.h"
+#include "numbers/NumberFormsShared.h"
 
 #include <cstdint>
 

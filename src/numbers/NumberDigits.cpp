@@ -2,10 +2,10 @@
 // EighteenDigits.h rounded half up to that count, then laid out. Off the
 // window's paths and the default ones, so written for plainness: a digit a
 // byte.
-#include "NumberDigits.h"
+#include "numbers/NumberDigits.h"
 
-#include "EighteenDigits.h"
-#include "NumberFormsShared.h"
+#include "numbers/EighteenDigits.h"
+#include "numbers/NumberFormsShared.h"
 
 #include <algorithm>
 #include <cstring>

@@ -46,8 +46,8 @@
 // Every form writes INF and NAN as FormatGeneral does.
 #pragma once
 
-#include "Extended.h"
-#include "NumberForms.h"
+#include "base/Extended.h"
+#include "numbers/NumberForms.h"
 
 #include <cstddef>
 #include <cstdint>

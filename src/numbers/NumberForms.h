@@ -12,7 +12,7 @@
 //   2/3 -> "6.6666666666666667E-1"      1E-28 -> "1E-28"   -2.5 -> "-2.5E0"
 #pragma once
 
-#include "Extended.h"
+#include "base/Extended.h"
 
 #include <cstddef>
 #include <cstdint>

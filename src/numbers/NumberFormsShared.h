@@ -6,8 +6,8 @@
 // are the same constants whichever kind of Extended the build uses.
 #pragma once
 
-#include "Extended.h"
-#include "UInt128.h"
+#include "base/Extended.h"
+#include "base/UInt128.h"
 
 #include <array>
 #include <bit>

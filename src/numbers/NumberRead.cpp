@@ -8,8 +8,8 @@
 // without changing visible results. The usual short texts, and the short
 // exponent forms, are read a word at a time or in one pass into the same
 // exact integer the accumulation gives them, and scaled the same way.
-#include "NumberForms.h"
-#include "NumberFormsShared.h"
+#include "numbers/NumberForms.h"
+#include "numbers/NumberFormsShared.h"
 
 #include <array>
 #include <bit>

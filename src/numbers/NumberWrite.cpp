@@ -4,10 +4,10 @@
 // The digits come from one fixed procedure (scale by a table power of ten,
 // round to an 18-digit integer, then round that integer to the precision
 // wanted), so the same value always shows the same digits.
-#include "EighteenDigits.h"
-#include "NumberForms.h"
-#include "NumberFormsShared.h"
-#include "UInt128.h"
+#include "base/UInt128.h"
+#include "numbers/EighteenDigits.h"
+#include "numbers/NumberForms.h"
+#include "numbers/NumberFormsShared.h"
 
 #include <bit>
 #include <cstring>

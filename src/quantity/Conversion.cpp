@@ -1,10 +1,10 @@
 // Conversion: the reading of each side that fits the other, and the zeros
 // of temperatures and pressures.
-#include "Conversion.h"
+#include "quantity/Conversion.h"
 
-#include "NumberForms.h"
-#include "ShownText.h"
-#include "UnitData.h"
+#include "base/ShownText.h"
+#include "numbers/NumberForms.h"
+#include "quantity/UnitData.h"
 
 namespace zorvik::quantity {
 

@@ -8,9 +8,9 @@
 // where the other unit is a temperature), the other unit's dimension decides.
 #pragma once
 
-#include "Errors.h"
-#include "UnitReader.h"
-#include "UnitTable.h"
+#include "base/Errors.h"
+#include "quantity/UnitReader.h"
+#include "quantity/UnitTable.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
 // ConversionText: what the messages of a conversion say of its units.
-#include "Conversion.h"
+#include "quantity/Conversion.h"
 
-#include "ShownText.h"
-#include "UnitData.h"
+#include "base/ShownText.h"
+#include "quantity/UnitData.h"
 
 namespace zorvik::quantity {
 

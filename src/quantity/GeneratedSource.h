@@ -4,8 +4,8 @@
 // dimensions as their powers.
 #pragma once
 
-#include "Extended.h"
-#include "UnitTable.h"
+#include "base/Extended.h"
+#include "quantity/UnitTable.h"
 
 #include <cstdio>
 #include <string>

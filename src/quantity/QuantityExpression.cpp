@@ -1,13 +1,13 @@
 // QuantityExpression: the scanner that tells numbers, units and operators
 // apart, and the sums and products over them.
-#include "QuantityExpression.h"
+#include "quantity/QuantityExpression.h"
 
-#include "Conversion.h"
-#include "Errors.h"
-#include "NumberForms.h"
-#include "ShownText.h"
-#include "UnitData.h"
-#include "UnitReader.h"
+#include "base/Errors.h"
+#include "base/ShownText.h"
+#include "numbers/NumberForms.h"
+#include "quantity/Conversion.h"
+#include "quantity/UnitData.h"
+#include "quantity/UnitReader.h"
 
 #include <array>
 

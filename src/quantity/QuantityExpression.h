@@ -11,7 +11,7 @@
 // an interval.
 #pragma once
 
-#include "UnitTable.h"
+#include "quantity/UnitTable.h"
 
 #include <string>
 #include <string_view>

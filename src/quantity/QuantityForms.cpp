@@ -1,13 +1,13 @@
 // QuantityForms: mixed units, fractions of an inch, and where an
 // expression's own text ends and the unit it is asked in begins.
-#include "QuantityForms.h"
+#include "quantity/QuantityForms.h"
 
-#include "Conversion.h"
-#include "Errors.h"
-#include "NumberForms.h"
-#include "ShownText.h"
-#include "UnitData.h"
-#include "UnitReader.h"
+#include "base/Errors.h"
+#include "base/ShownText.h"
+#include "numbers/NumberForms.h"
+#include "quantity/Conversion.h"
+#include "quantity/UnitData.h"
+#include "quantity/UnitReader.h"
 
 #include <array>
 #include <cstdint>

@@ -8,8 +8,8 @@
 //   5 kg * 9.81 m/s2          49.05 N   (no unit asked for: the SI unit)
 #pragma once
 
-#include "NumberDigits.h"
-#include "QuantityExpression.h"
+#include "numbers/NumberDigits.h"
+#include "quantity/QuantityExpression.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 // UnitData: the unit table compiled from units.txt at build time.
 #pragma once
 
-#include "UnitTable.h"
+#include "quantity/UnitTable.h"
 
 namespace zorvik::quantity {
 

@@ -1,5 +1,5 @@
 // UnitLookup: the five steps of finding one name.
-#include "UnitLookup.h"
+#include "quantity/UnitLookup.h"
 
 #include <algorithm>
 

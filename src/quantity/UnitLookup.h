@@ -3,8 +3,8 @@
 // name, symbol in another case.
 #pragma once
 
-#include "UnitReader.h"
-#include "UnitTable.h"
+#include "quantity/UnitReader.h"
+#include "quantity/UnitTable.h"
 
 #include <array>
 #include <cstddef>

@@ -1,9 +1,9 @@
 // UnitReader: the unit grammar, from words to readings.
-#include "UnitReader.h"
+#include "quantity/UnitReader.h"
 
-#include "Errors.h"
-#include "NumberForms.h"
-#include "UnitLookup.h"
+#include "base/Errors.h"
+#include "numbers/NumberForms.h"
+#include "quantity/UnitLookup.h"
 
 #include <algorithm>
 #include <bit>

@@ -16,7 +16,7 @@
 // (MM: mm or Mm).
 #pragma once
 
-#include "UnitTable.h"
+#include "quantity/UnitTable.h"
 
 #include <array>
 #include <cstddef>

@@ -4,7 +4,7 @@
 // both the definitions and what users type.
 #pragma once
 
-#include "Extended.h"
+#include "base/Extended.h"
 
 #include <array>
 #include <cstddef>

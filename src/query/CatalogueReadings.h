@@ -5,8 +5,8 @@
 // catalogue (a test's) is read when first needed.
 #pragma once
 
-#include "UnitReader.h"
-#include "UnitTable.h"
+#include "quantity/UnitReader.h"
+#include "quantity/UnitTable.h"
 
 #include <cstdint>
 #include <span>

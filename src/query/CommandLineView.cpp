@@ -1,12 +1,12 @@
 // TCommandLineView: the conversion commands run against a view of our own.
-#include "CommandLineView.h"
+#include "query/CommandLineView.h"
 
-#include "ByteWords.h"
-#include "ConvTbl3.h"
-#include "Errors.h"
-#include "NumberForms.h"
-#include "ShownText.h"
-#include "ValueMark.h"
+#include "base/Errors.h"
+#include "base/ShownText.h"
+#include "catalogue/ConvTbl3.h"
+#include "numbers/NumberForms.h"
+#include "query/ByteWords.h"
+#include "query/ValueMark.h"
 
 namespace zorvik::query {
 

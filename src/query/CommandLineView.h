@@ -6,8 +6,8 @@
 // three steps (read the value, multiply, write the number).
 #pragma once
 
-#include "ConvTbl1.h"
-#include "UnitNames.h"
+#include "conversion/ConvTbl1.h"
+#include "query/UnitNames.h"
 
 #include <string>
 #include <string_view>

@@ -1,5 +1,5 @@
 // FoldName: blanks, ASCII case and the composition of Hangul jamo.
-#include "FoldName.h"
+#include "query/FoldName.h"
 
 namespace zorvik::query {
 

@@ -1,5 +1,5 @@
 // NameTable: the open-addressed table of folded names.
-#include "NameTable.h"
+#include "query/NameTable.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,12 +1,12 @@
 // OtherNames: typed names read by the quantity reader and matched to the
 // catalogue units whose own names read the same.
-#include "OtherNames.h"
+#include "query/OtherNames.h"
 
-#include "ConvTbl3.h"
-#include "Conversion.h"
-#include "FoldName.h"
-#include "UnitData.h"
-#include "UnitLookup.h"
+#include "catalogue/ConvTbl3.h"
+#include "quantity/Conversion.h"
+#include "quantity/UnitData.h"
+#include "quantity/UnitLookup.h"
+#include "query/FoldName.h"
 
 #include <algorithm>
 

@@ -16,8 +16,8 @@
 // one taken), for the caller to say the window cannot show it.
 #pragma once
 
-#include "CatalogueReadings.h"
-#include "NameTable.h"
+#include "query/CatalogueReadings.h"
+#include "query/NameTable.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,10 +1,10 @@
 // PublishedAnswer: a query answered at the units' published values, with
 // the names and the digits of the window's catalogue pair where it names one.
-#include "Query.h"
+#include "query/Query.h"
 
-#include "ConvTbl3.h"
-#include "Errors.h"
-#include "NumberForms.h"
+#include "base/Errors.h"
+#include "catalogue/ConvTbl3.h"
+#include "numbers/NumberForms.h"
 
 namespace zorvik::query {
 

@@ -1,11 +1,11 @@
 // QuantityText: unit pairs split every way, values in either mark.
-#include "QuantityText.h"
+#include "query/QuantityText.h"
 
-#include "Errors.h"
-#include "FoldName.h"
-#include "NumberForms.h"
-#include "ShownText.h"
-#include "ValueMark.h"
+#include "base/Errors.h"
+#include "base/ShownText.h"
+#include "numbers/NumberForms.h"
+#include "query/FoldName.h"
+#include "query/ValueMark.h"
 
 namespace zorvik::query {
 

@@ -4,9 +4,9 @@
 // and the desktop search read them here alone.
 #pragma once
 
-#include "Conversion.h"
-#include "NumberDigits.h"
-#include "UnitPairText.h"
+#include "numbers/NumberDigits.h"
+#include "quantity/Conversion.h"
+#include "query/UnitPairText.h"
 
 #include <string>
 #include <string_view>

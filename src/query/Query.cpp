@@ -1,9 +1,9 @@
 // Query: the forms of a conversion typed as one line.
-#include "Query.h"
+#include "query/Query.h"
 
-#include "NumberForms.h"
-#include "UnitPairText.h"
-#include "ValueMark.h"
+#include "numbers/NumberForms.h"
+#include "query/UnitPairText.h"
+#include "query/ValueMark.h"
 
 #include <algorithm>
 

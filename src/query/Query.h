@@ -4,9 +4,9 @@
 //   "foot inch"            "foot to inch" (the factor alone)
 #pragma once
 
-#include "CommandLineView.h"
-#include "QuantityText.h"
-#include "UnitNames.h"
+#include "query/CommandLineView.h"
+#include "query/QuantityText.h"
+#include "query/UnitNames.h"
 
 #include <optional>
 #include <string>

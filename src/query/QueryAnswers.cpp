@@ -1,13 +1,13 @@
 // TQueryAnswers: queries read both ways (the quantity reader, the catalogue's
 // names), notes, and the Ids that bring an answer back.
-#include "Query.h"
+#include "query/Query.h"
 
-#include "ConvTbl3.h"
-#include "Errors.h"
-#include "NumberForms.h"
-#include "QuantityForms.h"
-#include "UnitPairText.h"
-#include "ValueMark.h"
+#include "base/Errors.h"
+#include "catalogue/ConvTbl3.h"
+#include "numbers/NumberForms.h"
+#include "quantity/QuantityForms.h"
+#include "query/UnitPairText.h"
+#include "query/ValueMark.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,10 +1,10 @@
 // UnitNames: the name index over the loaded catalogue, closest names, and two
 // names resolved to units of one class.
-#include "UnitNames.h"
+#include "query/UnitNames.h"
 
-#include "ConvTbl1.h"
-#include "ConvTbl3.h"
-#include "ShownText.h"
+#include "base/ShownText.h"
+#include "catalogue/ConvTbl3.h"
+#include "conversion/ConvTbl1.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,10 +4,10 @@
 // same whatever its length.
 #pragma once
 
-#include "Errors.h"
-#include "FoldName.h"
-#include "NameTable.h"
-#include "OtherNames.h"
+#include "base/Errors.h"
+#include "query/FoldName.h"
+#include "query/NameTable.h"
+#include "query/OtherNames.h"
 
 #include <cstdint>
 #include <optional>

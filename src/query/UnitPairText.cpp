@@ -1,8 +1,8 @@
 // UnitPairText: the readings of a "FROM TO" text, and the messages for a
 // text that names no pair or several.
-#include "UnitPairText.h"
+#include "query/UnitPairText.h"
 
-#include "ShownText.h"
+#include "base/ShownText.h"
 
 #include <algorithm>
 

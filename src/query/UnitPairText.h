@@ -5,7 +5,7 @@
 // differently. No text longer than two of the longest names is split.
 #pragma once
 
-#include "UnitNames.h"
+#include "query/UnitNames.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 // ValueMark: values typed with the other decimal mark.
-#include "ValueMark.h"
+#include "query/ValueMark.h"
 
-#include "ShownText.h"
+#include "base/ShownText.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // GnomeSearchAdaptor: GNOME Shell's calls turned into answers.
-#include "GnomeSearchAdaptor.h"
+#include "search/GnomeSearchAdaptor.h"
 
 #include <QDBusMetaType>
 

@@ -4,7 +4,7 @@
 // so GetResultMetas and ActivateResult need nothing kept between calls.
 #pragma once
 
-#include "SearchService.h"
+#include "search/SearchService.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QList>

@@ -1,5 +1,5 @@
 // KRunnerAdaptor: KRunner's calls turned into answers.
-#include "KRunnerAdaptor.h"
+#include "search/KRunnerAdaptor.h"
 
 #include <QDBusMetaType>
 

@@ -3,7 +3,7 @@
 // plugin's desktop file asks for; Run gets back the id of the match chosen.
 #pragma once
 
-#include "SearchService.h"
+#include "search/SearchService.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusArgument>

@@ -1,7 +1,7 @@
 // SearchService: answers, the window, and the idle time.
-#include "SearchService.h"
+#include "search/SearchService.h"
 
-#include "WindowLauncher.h"
+#include "search/WindowLauncher.h"
 
 #include <QCoreApplication>
 

@@ -5,7 +5,7 @@
 // request to the window unanswered.
 #pragma once
 
-#include "Query.h"
+#include "query/Query.h"
 
 #include <QObject>
 #include <QString>

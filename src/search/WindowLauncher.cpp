@@ -1,5 +1,5 @@
 // WindowLauncher: the conversion handed to the running window over the bus.
-#include "WindowLauncher.h"
+#include "search/WindowLauncher.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -8,7 +8,7 @@
 // as strictly as its command line.
 #pragma once
 
-#include "Query.h"
+#include "query/Query.h"
 
 #include <QString>
 #include <QStringList>

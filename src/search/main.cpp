@@ -2,9 +2,9 @@
 // and KRunner's, on the session bus. The bus starts it on the first query
 // (its service file) and it ends after a minute without one, so it costs
 // nothing while nobody searches.
-#include "GnomeSearchAdaptor.h"
-#include "KRunnerAdaptor.h"
-#include "SearchService.h"
+#include "search/GnomeSearchAdaptor.h"
+#include "search/KRunnerAdaptor.h"
+#include "search/SearchService.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

@@ -1,5 +1,5 @@
 // The component base: ownership and the designing state.
-#include "Component.h"
+#include "trayicon/Component.h"
 
 #include <algorithm>
 

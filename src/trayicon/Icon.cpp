@@ -1,5 +1,5 @@
 // Icon images and their handles.
-#include "Icon.h"
+#include "trayicon/Icon.h"
 
 #include <map>
 

@@ -3,7 +3,7 @@
 // layer turns back into its picture with TIconImage::FromHandle.
 #pragma once
 
-#include "Component.h"
+#include "trayicon/Component.h"
 
 #include <cstdint>
 #include <memory>

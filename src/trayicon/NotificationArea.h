@@ -6,8 +6,8 @@
 // test's fake) implements TNotificationArea.
 #pragma once
 
-#include "Component.h"
-#include "Icon.h"
+#include "trayicon/Component.h"
+#include "trayicon/Icon.h"
 
 #include <cstdint>
 #include <functional>

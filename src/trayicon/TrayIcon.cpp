@@ -1,8 +1,8 @@
 // The tray icon component: registration, tip and icon updates, the mouse
 // notifications and the minimize/restore round.
-#include "TrayIcon.h"
+#include "trayicon/TrayIcon.h"
 
-#include "Errors.h"
+#include "base/Errors.h"
 
 #include <algorithm>
 #include <cstring>

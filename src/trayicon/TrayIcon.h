@@ -4,9 +4,9 @@
 // minimized program lives on as the icon alone.
 #pragma once
 
-#include "Component.h"
-#include "Icon.h"
-#include "NotificationArea.h"
+#include "trayicon/Component.h"
+#include "trayicon/Icon.h"
+#include "trayicon/NotificationArea.h"
 
 #include <cstdint>
 #include <memory>

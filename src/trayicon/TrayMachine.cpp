@@ -1,6 +1,6 @@
 // The tray icon's state machine: its inputs, where each icon goes, and the
 // never-stranded rule.
-#include "TrayMachine.h"
+#include "trayicon/TrayMachine.h"
 
 namespace zorvik {
 
@@ -19,32 +19,32 @@ bool TTrayMachine::DockedShown(const TIcon& Icon) const {
     // An icon in a proxy's see-through container shows nowhere, whatever the
     // X server says of its slot.
     const auto seen = [this](const std::optional<TDocked>& d) {
-        return d && d->Shown && d->Tray != FProxyTray;
+        return d && d->Shown && d->Tray != proxyTray_;
     };
     return seen(Icon.Current) || seen(Icon.Leaving);
 }
 
 bool TTrayMachine::IconShown(const TIcon& Icon) const {
-    return DockedShown(Icon) || (Icon.Sni && FSni.ItemListed);
+    return DockedShown(Icon) || (Icon.Sni && sni_.ItemListed);
 }
 
 bool TTrayMachine::Shown() const {
-    for (const auto& [key, icon] : FIcons)
+    for (const auto& [key, icon] : icons_)
         if (IconShown(icon)) return true;
     return false;
 }
 
 TTrayWatches TTrayMachine::Watches(const TIcon& Icon) const {
     TTrayWatches w;
-    w.BusSettled = FSni.Settled;
-    w.BusReachable = FSni.BusReachable;
-    w.SniHost = FSni.HostReady;
-    w.SniItemListed = FSni.ItemListed;
-    w.XEmbedTray = FTray != 0;
-    w.XEmbedTrayNew = FTrayNew;
-    w.XEmbedTrayProxy = FTray != 0 && FTrayGeneration == FProxyTray;
+    w.BusSettled = sni_.Settled;
+    w.BusReachable = sni_.BusReachable;
+    w.SniHost = sni_.HostReady;
+    w.SniItemListed = sni_.ItemListed;
+    w.XEmbedTray = tray_ != 0;
+    w.XEmbedTrayNew = trayNew_;
+    w.XEmbedTrayProxy = tray_ != 0 && trayGeneration_ == proxyTray_;
     w.DockedShown = DockedShown(Icon);
-    w.HiddenToTray = FHidden;
+    w.HiddenToTray = hidden_;
     w.KeepExpired = Icon.KeepExpired;
     return w;
 }
@@ -63,7 +63,7 @@ void TTrayMachine::Dock(std::uint32_t Key, TIcon& Icon, TTrayCommands& Out) {
     // reused. Of the icons there were, the one the window is hidden into
     // (shown) stays until the new one shows.
     std::optional<TDocked> kept;
-    if (FHidden) {
+    if (hidden_) {
         if (Icon.Current && Icon.Current->Shown)
             std::swap(kept, Icon.Current);
         else if (Icon.Leaving && Icon.Leaving->Shown)
@@ -72,12 +72,12 @@ void TTrayMachine::Dock(std::uint32_t Key, TIcon& Icon, TTrayCommands& Out) {
     Withdraw(Key, Icon.Leaving, Out);
     Withdraw(Key, Icon.Current, Out);
     Icon.Leaving = kept;
-    Icon.Current = TDocked{FNextDocked++, FTrayGeneration, FVisual, false};
+    Icon.Current = TDocked{nextDocked_++, trayGeneration_, visual_, false};
     TTrayCommand c{TKind::DockXEmbedIcon};
     c.Icon = Key;
     c.Docked = Icon.Current->Id;
-    c.Tray = FTray;
-    c.Visual = FVisual;
+    c.Tray = tray_;
+    c.Visual = visual_;
     Out.push_back(c);
 }
 
@@ -102,8 +102,8 @@ void TTrayMachine::Place(std::uint32_t Key, TIcon& Icon, TTrayCommands& Out) {
         Icon.KeepRunning = Icon.KeepExpired = false;
     }
     if (where.Docked) {
-        const bool stale = Icon.Current && (Icon.Current->Tray != FTrayGeneration ||
-                                            Icon.Current->Visual != FVisual);
+        const bool stale = Icon.Current && (Icon.Current->Tray != trayGeneration_ ||
+                                            Icon.Current->Visual != visual_);
         if (!Icon.Current || stale) Dock(Key, Icon, Out);
     } else if (!where.Keep) {
         Withdraw(Key, Icon.Leaving, Out);
@@ -112,11 +112,11 @@ void TTrayMachine::Place(std::uint32_t Key, TIcon& Icon, TTrayCommands& Out) {
 }
 
 TTrayCommands TTrayMachine::Settle(TTrayCommands Out) {
-    for (auto& [key, icon] : FIcons)
+    for (auto& [key, icon] : icons_)
         Place(key, icon, Out);
-    if (FHidden && !FEnding && !Shown()) {
+    if (hidden_ && !ending_ && !Shown()) {
         // The icon left the tray while it was the only way back.
-        FHidden = false;
+        hidden_ = false;
         Out.push_back({TKind::RestoreWindow});
     }
     return Out;
@@ -124,21 +124,21 @@ TTrayCommands TTrayMachine::Settle(TTrayCommands Out) {
 
 TTrayCommands TTrayMachine::Start(const TSniWatchState& Sni, std::uint32_t Tray,
                                   std::uint32_t Visual) {
-    FSni = Sni;
-    FTray = Tray;
-    FVisual = Visual;
+    sni_ = Sni;
+    tray_ = Tray;
+    visual_ = Visual;
     return Settle();
 }
 
 TTrayCommands TTrayMachine::AddIcon(std::uint32_t Icon) {
-    if (FIcons.count(Icon)) return {};
-    FIcons[Icon] = {};
+    if (icons_.count(Icon)) return {};
+    icons_[Icon] = {};
     return Settle();
 }
 
 TTrayCommands TTrayMachine::RemoveIcon(std::uint32_t Icon) {
-    auto it = FIcons.find(Icon);
-    if (it == FIcons.end()) return {};
+    auto it = icons_.find(Icon);
+    if (it == icons_.end()) return {};
     TTrayCommands out;
     TIcon& icon = it->second;
     Withdraw(Icon, icon.Leaving, out);
@@ -149,12 +149,12 @@ TTrayCommands TTrayMachine::RemoveIcon(std::uint32_t Icon) {
         out.push_back(c);
     }
     if (icon.KeepRunning) out.push_back(Timer(TKind::StopTimer, TTrayTimer::KeepLimit, Icon));
-    FIcons.erase(it);
-    for (auto& [key, other] : FIcons)
+    icons_.erase(it);
+    for (auto& [key, other] : icons_)
         Place(key, other, out);
     // Removed by the program itself, which may be ending: the window is
     // looked at once the handler that removed it has returned.
-    if (FHidden && !FEnding && !Shown()) out.push_back({TKind::CheckStrandedLater});
+    if (hidden_ && !ending_ && !Shown()) out.push_back({TKind::CheckStrandedLater});
     return out;
 }
 
@@ -163,21 +163,21 @@ TTrayCommands TTrayMachine::CheckStranded() {
 }
 
 TTrayCommands TTrayMachine::SniWatchChanged(const TSniWatchState& Sni) {
-    if (Sni == FSni) return {};
-    FSni = Sni;
+    if (Sni == sni_) return {};
+    sni_ = Sni;
     return Settle();
 }
 
 TTrayCommands TTrayMachine::XEmbedOwnerChanged(std::uint32_t Tray, std::uint32_t Visual) {
     TTrayCommands out;
-    ++FTrayGeneration;
-    const bool wasNew = FTrayNew;
-    FTray = Tray;
-    FVisual = Visual;
+    ++trayGeneration_;
+    const bool wasNew = trayNew_;
+    tray_ = Tray;
+    visual_ = Visual;
     // A desktop starting brings its StatusNotifierWatcher moments after its
     // XEmbed tray (GNOME on X11): a new tray gets that while.
-    FTrayNew = Tray != 0;
-    if (FTrayNew)
+    trayNew_ = Tray != 0;
+    if (trayNew_)
         out.push_back(Timer(TKind::StartTimer, TTrayTimer::XEmbedTrayGrace));
     else if (wasNew)
         out.push_back(Timer(TKind::StopTimer, TTrayTimer::XEmbedTrayGrace));
@@ -185,20 +185,20 @@ TTrayCommands TTrayMachine::XEmbedOwnerChanged(std::uint32_t Tray, std::uint32_t
 }
 
 TTrayCommands TTrayMachine::XEmbedVisualChanged(std::uint32_t Visual) {
-    if (Visual == FVisual) return {};
-    FVisual = Visual;
+    if (Visual == visual_) return {};
+    visual_ = Visual;
     return Settle();
 }
 
 TTrayMachine::TDocked* TTrayMachine::FindDocked(std::uint32_t Docked) {
-    for (auto& [key, icon] : FIcons)
+    for (auto& [key, icon] : icons_)
         for (auto* d : {&icon.Current, &icon.Leaving})
             if (*d && (*d)->Id == Docked) return &**d;
     return nullptr;
 }
 
 std::uint32_t TTrayMachine::IconOfDocked(std::uint32_t Docked) const {
-    for (const auto& [key, icon] : FIcons)
+    for (const auto& [key, icon] : icons_)
         for (const auto* d : {&icon.Current, &icon.Leaving})
             if (*d && (*d)->Id == Docked) return key;
     return 0;
@@ -211,7 +211,7 @@ TTrayCommands TTrayMachine::DockedShownChanged(std::uint32_t Docked, bool Shown)
     TTrayCommands out;
     if (Shown) {
         // The new icon is seen: the one it replaces goes.
-        for (auto& [key, icon] : FIcons)
+        for (auto& [key, icon] : icons_)
             if (icon.Current && icon.Current->Id == Docked) Withdraw(key, icon.Leaving, out);
     }
     return Settle(std::move(out));
@@ -219,19 +219,19 @@ TTrayCommands TTrayMachine::DockedShownChanged(std::uint32_t Docked, bool Shown)
 
 TTrayCommands TTrayMachine::DockedInProxy(std::uint32_t Docked) {
     const TDocked* d = FindDocked(Docked);
-    if (!d || d->Tray == FProxyTray) return {};
-    FProxyTray = d->Tray;
+    if (!d || d->Tray == proxyTray_) return {};
+    proxyTray_ = d->Tray;
     return Settle();
 }
 
 TTrayCommands TTrayMachine::TimerElapsed(TTrayTimer Which, std::uint32_t Icon) {
     if (Which == TTrayTimer::XEmbedTrayGrace) {
-        if (!FTrayNew) return {};
-        FTrayNew = false;
+        if (!trayNew_) return {};
+        trayNew_ = false;
         return Settle();
     }
-    auto it = FIcons.find(Icon);
-    if (it == FIcons.end() || !it->second.KeepRunning) return {};
+    auto it = icons_.find(Icon);
+    if (it == icons_.end() || !it->second.KeepRunning) return {};
     it->second.KeepRunning = false;
     it->second.KeepExpired = true;
     return Settle();
@@ -240,12 +240,12 @@ TTrayCommands TTrayMachine::TimerElapsed(TTrayTimer Which, std::uint32_t Icon) {
 TTrayCommands TTrayMachine::HideWindow() {
     // With no icon shown, minimizing stays an ordinary minimize.
     if (!Shown()) return {};
-    FHidden = true;
+    hidden_ = true;
     return Settle({{TKind::HideWindow}});
 }
 
 TTrayCommands TTrayMachine::RestoreWindow() {
-    FHidden = false;
+    hidden_ = false;
     return Settle({{TKind::RestoreWindow}});
 }
 

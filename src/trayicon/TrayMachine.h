@@ -18,7 +18,7 @@
 //   icon itself, when it is looked at again once that handler returned).
 #pragma once
 
-#include "TrayPlacement.h"
+#include "trayicon/TrayPlacement.h"
 
 #include <cstdint>
 #include <map>
@@ -97,17 +97,17 @@ public:
     TTrayCommands RestoreWindow();
     TTrayCommands CheckStranded();
     // The program is ending: the window is never shown again by the tray.
-    void Ending() { FEnding = true; }
+    void Ending() { ending_ = true; }
 
     bool Shown() const;
-    bool Hidden() const { return FHidden; }
+    bool Hidden() const { return hidden_; }
     // Which icon of the program a docked window belongs to (0: none of ours).
     std::uint32_t IconOfDocked(std::uint32_t Docked) const;
 
 private:
     struct TDocked {
         std::uint32_t Id = 0;
-        std::uint32_t Tray = 0; // which owner of the selection: FTrayGeneration then
+        std::uint32_t Tray = 0; // which owner of the selection: trayGeneration_ then
         std::uint32_t Visual = 0;
         bool Shown = false;
     };
@@ -131,18 +131,18 @@ private:
     // Every icon placed again, then the window restored if it was stranded.
     TTrayCommands Settle(TTrayCommands Out = {});
 
-    TSniWatchState FSni;
-    std::uint32_t FTray = 0; // the owner's window, 0 for none
-    std::uint32_t FVisual = 0;
+    TSniWatchState sni_;
+    std::uint32_t tray_ = 0; // the owner's window, 0 for none
+    std::uint32_t visual_ = 0;
     // Owners of the selection, counted: one generation per owner, a proxy
     // known by its generation.
-    std::uint32_t FTrayGeneration = 1;
-    std::uint32_t FProxyTray = 0;
-    bool FTrayNew = false;
-    bool FHidden = false;
-    bool FEnding = false;
-    std::uint32_t FNextDocked = 1;
-    std::map<std::uint32_t, TIcon> FIcons;
+    std::uint32_t trayGeneration_ = 1;
+    std::uint32_t proxyTray_ = 0;
+    bool trayNew_ = false;
+    bool hidden_ = false;
+    bool ending_ = false;
+    std::uint32_t nextDocked_ = 1;
+    std::map<std::uint32_t, TIcon> icons_;
 };
 
 } // namespace zorvik

@@ -1,5 +1,5 @@
 // The placement decision: StatusNotifierItem, XEmbed, kept, or none.
-#include "TrayPlacement.h"
+#include "trayicon/TrayPlacement.h"
 
 namespace zorvik {
 

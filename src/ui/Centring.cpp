@@ -1,8 +1,8 @@
 // CentreOnScreen: the first placement from the client size and the second,
 // once the window manager's frame is known.
-#include "Centring.h"
+#include "ui/Centring.h"
 
-#include "FormParts.h"
+#include "ui/FormParts.h"
 
 #include <QEvent>
 #include <QWidget>

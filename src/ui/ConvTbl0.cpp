@@ -1,8 +1,8 @@
 // ConvTbl0: the splash window's design and its paint-before-wait.
-#include "ConvTbl0.h"
+#include "ui/ConvTbl0.h"
 
-#include "FormParts.h"
-#include "Logo.h"
+#include "ui/FormParts.h"
+#include "ui/Logo.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

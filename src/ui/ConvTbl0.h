@@ -1,7 +1,7 @@
 // ConvTbl0: the splash window shown for a second while the program starts.
 #pragma once
 
-#include "Panel.h"
+#include "ui/Panel.h"
 
 #include <QFont>
 #include <QWidget>

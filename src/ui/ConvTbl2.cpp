@@ -1,12 +1,12 @@
 // ConvTbl2: the About box's design and its show and hide.
-#include "ConvTbl2.h"
+#include "ui/ConvTbl2.h"
 
-#include "Application.h"
-#include "Centring.h"
-#include "FormParts.h"
-#include "Logo.h"
+#include "app/Application.h"
+#include "ui/Centring.h"
+#include "ui/FormParts.h"
+#include "ui/Logo.h"
 
-#include "TfrmMain.h"
+#include "ui/TfrmMain.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

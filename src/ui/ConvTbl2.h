@@ -2,7 +2,7 @@
 // its close box, and shown again where it was left.
 #pragma once
 
-#include "Panel.h"
+#include "ui/Panel.h"
 
 #include <QDialog>
 

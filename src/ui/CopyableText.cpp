@@ -1,6 +1,6 @@
 // CopyableText: selection and copying for a label or an edit box, through an
 // event filter that each widget owns.
-#include "CopyableText.h"
+#include "ui/CopyableText.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 // FmxUtils: detached program start and the calculator lookup.
-#include "FmxUtils.h"
+#include "ui/FmxUtils.h"
 
-#include "SessionBus.h"
+#include "app/SessionBus.h"
 
 #include <QDir>
 #include <QProcess>

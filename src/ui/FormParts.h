@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QScreen>
 
-#include "ReadableColours.h"
+#include "ui/ReadableColours.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The logo: an SVG drawn stretched to whatever box it is given.
-#include "Logo.h"
+#include "ui/Logo.h"
 
-#include "StartAhead.h"
+#include "app/StartAhead.h"
 
 #include <QPainter>
 #include <QSvgRenderer>

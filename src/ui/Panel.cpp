@@ -1,5 +1,5 @@
 // TPanel's painting: the two bevels and the border between them.
-#include "Panel.h"
+#include "ui/Panel.h"
 
 #include <QPainter>
 #include <qdrawutil.h>

@@ -1,5 +1,5 @@
 // ReadableColours: the design's text colours on light and dark palettes.
-#include "ReadableColours.h"
+#include "ui/ReadableColours.h"
 
 #include <QApplication>
 #include <QVariant>

@@ -3,18 +3,18 @@
 // view the conversion commands work on. The controls, the menus and the tray
 // binding are built in TfrmMainControls.cpp, TfrmMainMenus.cpp and
 // TfrmMainTray.cpp.
-#include "TfrmMain.h"
+#include "ui/TfrmMain.h"
 
-#include "Application.h"
-#include "Centring.h"
-#include "Checked.h"
-#include "ConvTbl2.h"
-#include "FmxUtils.h"
-#include "FormParts.h"
-#include "NumberForms.h"
-#include "QtNotificationArea.h"
-#include "ReadableColours.h"
-#include "TrayIcon.h"
+#include "app/Application.h"
+#include "base/Checked.h"
+#include "numbers/NumberForms.h"
+#include "trayicon/TrayIcon.h"
+#include "trayicon/linux/QtNotificationArea.h"
+#include "ui/Centring.h"
+#include "ui/ConvTbl2.h"
+#include "ui/FmxUtils.h"
+#include "ui/FormParts.h"
+#include "ui/ReadableColours.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

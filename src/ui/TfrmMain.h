@@ -3,8 +3,8 @@
 // event to its handler; the commands themselves live in TConversionCommands.
 #pragma once
 
-#include "ConvTbl1.h"
-#include "Panel.h"
+#include "conversion/ConvTbl1.h"
+#include "ui/Panel.h"
 
 #include <QFont>
 #include <QMainWindow>

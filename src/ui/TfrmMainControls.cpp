@@ -1,13 +1,13 @@
 // TfrmMain's controls: every label, edit box, list, button and panel of the
 // design, placed where the design puts them, with their fonts, colours, hints
 // and tab order.
-#include "TfrmMain.h"
+#include "ui/TfrmMain.h"
 
-#include "CopyableText.h"
-#include "FormParts.h"
-#include "NumberForms.h"
-#include "ReadableColours.h"
-#include "UnitListBox.h"
+#include "numbers/NumberForms.h"
+#include "ui/CopyableText.h"
+#include "ui/FormParts.h"
+#include "ui/ReadableColours.h"
+#include "ui/UnitListBox.h"
 
 #include <QApplication>
 #include <QCheckBox>

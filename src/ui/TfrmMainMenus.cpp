@@ -1,9 +1,9 @@
 // TfrmMain's menus: the main menu (File, Convert, Calculator, Help) and the
 // popup menu that the tray icon shows.
-#include "TfrmMain.h"
+#include "ui/TfrmMain.h"
 
-#include "QtNotificationArea.h"
-#include "TrayIcon.h"
+#include "trayicon/TrayIcon.h"
+#include "trayicon/linux/QtNotificationArea.h"
 
 #include <QMenu>
 #include <QMenuBar>

@@ -1,12 +1,12 @@
 // TfrmMain's tray binding: the notification-area icon TrayIcon1 and its link
 // to the application object's title, icon, taskbar window and minimize and
 // restore events; and the window brought back for another start's request.
-#include "TfrmMain.h"
+#include "ui/TfrmMain.h"
 
-#include "Application.h"
-#include "QtNotificationArea.h"
-#include "TrayIcon.h"
-#include "X11Activation.h"
+#include "app/Application.h"
+#include "app/X11Activation.h"
+#include "trayicon/TrayIcon.h"
+#include "trayicon/linux/QtNotificationArea.h"
 
 #include <QGuiApplication>
 

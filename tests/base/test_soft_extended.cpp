@@ -1,7 +1,7 @@
 // SoftExtended against the x87 unit, bit for bit: every operation on
 // operands from the whole range, and the catalogue's factors.
-#include "ConvTbl3.h"
 #include "ExtendedComparison.h"
+#include "catalogue/ConvTbl3.h"
 
 #include <gtest/gtest.h>
 

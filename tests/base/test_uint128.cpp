@@ -2,7 +2,7 @@
 // against the compiler's unsigned __int128 where it has one, and against
 // the identities that define a product and a division everywhere (32-bit
 // builds have only the word-by-word code).
-#include "UInt128.h"
+#include "base/UInt128.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The unit and class tables: the built-in catalogue as loaded, class
 // selection into the two lists, and every way a malformed catalogue stops,
 // with the state it leaves behind.
-#include "ConvTbl3.h"
 #include "ErrorOf.h"
 #include "FakeUnitList.h"
 #include "FixtureCatalogue.h"
 #include "HostLongDouble.h"
-#include "NumberForms.h"
+#include "catalogue/ConvTbl3.h"
+#include "numbers/NumberForms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The string table: its block layout, absent entries, and the cut of a text
 // to its buffer without splitting a character.
-#include "StringTable.h"
+#include "catalogue/StringTable.h"
 
 #include <gtest/gtest.h>
 

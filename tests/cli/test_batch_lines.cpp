@@ -1,8 +1,8 @@
 // zorvik-convert's batch lines: the value and the units' text of a line, and
 // a batch's answers to lines whose units it has seen before.
-#include "Batch.h"
 #include "ErrorOf.h"
-#include "NumberForms.h"
+#include "cli/Batch.h"
+#include "numbers/NumberForms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The real zorvik-convert, run with arguments and standard input: its output,
 // messages and exit codes, and every conversion of the catalogue checked
 // against the window's own conversion commands.
-#include "ConvTbl1.h"
-#include "ConvTbl3.h"
 #include "FakeUnitList.h"
-#include "NumberForms.h"
 #include "ProgramRun.h"
 #include "TestLocale.h"
+#include "catalogue/ConvTbl3.h"
+#include "conversion/ConvTbl1.h"
+#include "numbers/NumberForms.h"
 
 #include <gtest/gtest.h>
 

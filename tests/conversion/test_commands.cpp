@@ -1,10 +1,10 @@
 // The conversion commands against a fake window: what they write, what they
 // raise, and what they leave alone.
-#include "ConvTbl1.h"
 #include "ErrorOf.h"
 #include "FakeUnitList.h"
 #include "FixtureCatalogue.h"
-#include "NumberForms.h"
+#include "conversion/ConvTbl1.h"
+#include "numbers/NumberForms.h"
 
 #include <gtest/gtest.h>
 

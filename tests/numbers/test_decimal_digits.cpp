@@ -8,8 +8,8 @@
 // the code from that chain (a reordered table step, a faulty accumulator or
 // digit writer, a wrong tie) shows as a different digit or scale.
 #include "HostLongDouble.h"
-#include "NumberForms.h"
 #include "WideUnsigned.h"
+#include "numbers/NumberForms.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // must give back exactly, and a model written here on decimal strings,
 // which rounds the 18-digit string of ToDecimalDigits (tested on its own
 // against an exact model) half up by hand and lays it out.
-#include "NumberDigits.h"
+#include "numbers/NumberDigits.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // rounded strtold (taken to the extended format where long double is wider)
 // wherever the one-rounding rule promises the nearest value.
 #include "HostLongDouble.h"
-#include "NumberForms.h"
+#include "numbers/NumberForms.h"
 
 #include "TestLocale.h"
 

@@ -7,8 +7,8 @@
 // random texts over the same alphabet.
 #include "ErrorOf.h"
 #include "HostLongDouble.h"
-#include "NumberForms.h"
-#include "NumberFormsShared.h"
+#include "numbers/NumberForms.h"
+#include "numbers/NumberFormsShared.h"
 
 #include <gtest/gtest.h>
 

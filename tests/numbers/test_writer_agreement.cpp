@@ -5,8 +5,8 @@
 // its borders, carries, the ends of the range, values that are no numbers),
 // then random bit patterns over the whole range and over the range the
 // catalogue's factors and typical inputs fill.
-#include "NumberForms.h"
 #include "PreviousNumberWrite.h"
+#include "numbers/NumberForms.h"
 
 #include <gtest/gtest.h>
 

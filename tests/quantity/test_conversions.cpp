@@ -1,9 +1,9 @@
 // Conversions at the published values: the digits of the general form, the
 // dimension algebra, temperatures and their intervals, gauge pressures, and
 // what is refused, each with its message.
-#include "Conversion.h"
-#include "NumberForms.h"
-#include "QuantityText.h"
+#include "numbers/NumberForms.h"
+#include "quantity/Conversion.h"
+#include "query/QuantityText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Quantities as drawings write them, answers in their forms, and arithmetic
 // with its dimension checks: each row checked against a value worked out by
 // hand (1 ft = 0.3048 m, 1 in = 25.4 mm, 1 lb = 0.45359237 kg).
-#include "QuantityForms.h"
+#include "quantity/QuantityForms.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // checked against the values as NIST SP 811, the SI Brochure and CODATA
 // print them, typed here from those sources rather than taken from the file.
 // And every name the window lists reads, at the dimension of its class.
-#include "ConvTbl3.h"
 #include "ExactDecimal.h"
-#include "NumberForms.h"
-#include "QuantityText.h"
-#include "UnitData.h"
-#include "UnitReader.h"
+#include "catalogue/ConvTbl3.h"
+#include "numbers/NumberForms.h"
+#include "quantity/UnitData.h"
+#include "quantity/UnitReader.h"
+#include "query/QuantityText.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // the unit's published value (NIST SP 811, Appendix B; the SI Brochure; the
 // Korean units by their legal definitions), never against the table that
 // defines them, so a name that lands on the wrong unit shows.
-#include "ConvTbl3.h"
 #include "ErrorOf.h"
 #include "FixtureCatalogue.h"
-#include "NumberForms.h"
-#include "Query.h"
 #include "StoredCatalogue.h"
-#include "UnitNames.h"
+#include "catalogue/ConvTbl3.h"
+#include "numbers/NumberForms.h"
+#include "query/Query.h"
+#include "query/UnitNames.h"
 
 #include <gtest/gtest.h>
 

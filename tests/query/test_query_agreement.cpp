@@ -5,10 +5,10 @@
 // in both; where the window shows a catalogue pair, its digits (those of
 // zorvik-convert --catalogue) stand in the description when they differ;
 // and every answer's Id brings it back.
-#include "ConvTbl3.h"
-#include "NumberForms.h"
 #include "ProgramRun.h"
-#include "Query.h"
+#include "catalogue/ConvTbl3.h"
+#include "numbers/NumberForms.h"
+#include "query/Query.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // Korean names as typed, names with blanks, unknown and ambiguous names, and
 // the texts that are no conversion, over the stored catalogue and over small
 // fixtures with names that read more than one way.
-#include "ConvTbl3.h"
 #include "FixtureCatalogue.h"
-#include "NumberForms.h"
-#include "Query.h"
+#include "catalogue/ConvTbl3.h"
+#include "numbers/NumberForms.h"
+#include "query/Query.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // temperatures and gauge pressures as rows, with the catalogue's names and
 // its differing digits where the text names a catalogue pair; pairs that do
 // not convert as notes; Ids bounded.
-#include "ConvTbl3.h"
-#include "NumberForms.h"
-#include "Query.h"
+#include "catalogue/ConvTbl3.h"
+#include "numbers/NumberForms.h"
+#include "query/Query.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // units as the window lists them, the closest names for a typo, units of two
 // classes, and the split of two names without tabs, over the stored
 // catalogue and over small fixtures.
-#include "CommandLineView.h"
-#include "ConvTbl3.h"
 #include "ErrorOf.h"
 #include "FixtureCatalogue.h"
 #include "StoredCatalogue.h"
-#include "UnitNames.h"
-#include "UnitPairText.h"
+#include "catalogue/ConvTbl3.h"
+#include "query/CommandLineView.h"
+#include "query/UnitNames.h"
+#include "query/UnitPairText.h"
 
 #include <gtest/gtest.h>
 

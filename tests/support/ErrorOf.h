@@ -3,7 +3,7 @@
 // ErrorOf<E> catches the errors of type E instead of the program's own.
 #pragma once
 
-#include "Errors.h"
+#include "base/Errors.h"
 
 #include <functional>
 #include <string>

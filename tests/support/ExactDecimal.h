@@ -5,8 +5,8 @@
 // two big integers, 67 quotient bits and a sticky bit, one rounding.
 #pragma once
 
-#include "Extended.h"
 #include "WideUnsigned.h"
+#include "base/Extended.h"
 
 #include <algorithm>
 #include <cstdint>

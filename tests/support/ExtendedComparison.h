@@ -4,7 +4,7 @@
 // Shared by the comparison test and its fuzz target. x86 only.
 #pragma once
 
-#include "Extended.h"
+#include "base/Extended.h"
 
 #include <cstdint>
 #include <cstdio>

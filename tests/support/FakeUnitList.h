@@ -2,7 +2,7 @@
 // counts how often it was cleared so that a refill can be told from an append.
 #pragma once
 
-#include "ConvTbl3.h"
+#include "catalogue/ConvTbl3.h"
 
 #include <string>
 #include <vector>

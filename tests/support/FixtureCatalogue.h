@@ -3,8 +3,8 @@
 // the built-in table.
 #pragma once
 
-#include "ConvTbl3.h"
-#include "StringTable.h"
+#include "catalogue/ConvTbl3.h"
+#include "catalogue/StringTable.h"
 
 #include <cstdint>
 #include <map>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "ExactDecimal.h"
-#include "Extended.h"
+#include "base/Extended.h"
 
 #include <cfenv>
 #include <cfloat>

@@ -4,8 +4,8 @@
 // writer with it, value by value, while both exist.
 #pragma once
 
-#include "NumberForms.h"
-#include "NumberFormsShared.h"
+#include "numbers/NumberForms.h"
+#include "numbers/NumberFormsShared.h"
 
 #include <cstring>
 #include <string>

@@ -2,7 +2,7 @@
 // as the window's creation loads it, and reset after each test.
 #pragma once
 
-#include "ConvTbl3.h"
+#include "catalogue/ConvTbl3.h"
 
 #include <gtest/gtest.h>
 

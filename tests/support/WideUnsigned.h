@@ -5,7 +5,7 @@
 // obviously right, which is what a model wants.
 #pragma once
 
-#include "UInt128.h"
+#include "base/UInt128.h"
 
 #include <compare>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // (the test runs under a dbus-daemon of its own), against a watcher of the
 // test's own that lists items the way GNOME, KDE and Xfce write them and that
 // can answer late or with an error.
-#include "StatusNotifierItems.h"
-#include "StatusNotifierWatch.h"
+#include "trayicon/sni/StatusNotifierItems.h"
+#include "trayicon/sni/StatusNotifierWatch.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

@@ -4,8 +4,8 @@
 // appears in some row; the rows named after a fault are the sequences that
 // once stranded the window or left two icons. First, the placement rule
 // inside it, as a table of what the two sides know.
-#include "TrayMachine.h"
-#include "TrayPlacement.h"
+#include "trayicon/TrayMachine.h"
+#include "trayicon/TrayPlacement.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // activations become the mouse messages the component expects, the icon
 // follows its host as it comes and goes, and a window hidden to the tray is
 // never left there without an icon.
-#include "ClickSequence.h"
-#include "QtNotificationArea.h"
-#include "StatusNotifierWatch.h"
-#include "TrayIcon.h"
+#include "trayicon/TrayIcon.h"
+#include "trayicon/linux/ClickSequence.h"
+#include "trayicon/linux/QtNotificationArea.h"
+#include "trayicon/sni/StatusNotifierWatch.h"
 
 #include <QApplication>
 #include <QMenu>

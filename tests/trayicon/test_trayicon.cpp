@@ -1,8 +1,8 @@
 // The tray icon component against a fake notification area that writes every
 // request, window command and raised event into one log, so that tests can
 // check what happened and in which order.
-#include "Errors.h"
-#include "TrayIcon.h"
+#include "base/Errors.h"
+#include "trayicon/TrayIcon.h"
 
 #include <gtest/gtest.h>
 

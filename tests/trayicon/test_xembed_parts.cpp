@@ -1,8 +1,8 @@
 // The XEmbed side's pure parts, without a display: when a docked icon counts
 // as seen, where the X server's positions are in Qt's coordinates, the icon's
 // picture for its slot, and the server's pixel layouts.
-#include "TrayIconImage.h"
-#include "XEmbedGeometry.h"
+#include "trayicon/xembed/TrayIconImage.h"
+#include "trayicon/xembed/XEmbedGeometry.h"
 
 #include <QGuiApplication>
 #include <QPainter>

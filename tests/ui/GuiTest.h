@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ModalWatchdog.h"
-#include "TfrmMain.h"
+#include "ui/TfrmMain.h"
 
 #include <gtest/gtest.h>
 

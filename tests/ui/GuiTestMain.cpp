@@ -1,6 +1,6 @@
 // The widget tests' entry: one QApplication and one application object for
 // every test, as the program has.
-#include "Application.h"
+#include "app/Application.h"
 
 #include <QApplication>
 
@@ -15,9 +15,9 @@ int main(int argc, char** argv) {
 
 #include "GuiTest.h"
 
-#include "ConvTbl1.h"
-#include "ConvTbl3.h"
-#include "NumberForms.h"
+#include "catalogue/ConvTbl3.h"
+#include "conversion/ConvTbl1.h"
+#include "numbers/NumberForms.h"
 
 void GuiTest::SetUp() {
     zorvik::ConvTbl3::ResetCatalogue();

@@ -5,9 +5,9 @@
 #include "FakeTrayHost.h"
 #include "GuiTest.h"
 
-#include "Application.h"
-#include "QtNotificationArea.h"
-#include "TrayIcon.h"
+#include "app/Application.h"
+#include "trayicon/TrayIcon.h"
+#include "trayicon/linux/QtNotificationArea.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

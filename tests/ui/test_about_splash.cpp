@@ -1,9 +1,9 @@
 // The About box and the splash window.
 #include "GuiTest.h"
 
-#include "Application.h"
-#include "ConvTbl0.h"
-#include "ConvTbl2.h"
+#include "app/Application.h"
+#include "ui/ConvTbl0.h"
+#include "ui/ConvTbl2.h"
 
 #include <QAbstractEventDispatcher>
 #include <QElapsedTimer>

@@ -2,9 +2,9 @@
 // error box, and the main window's minimize and restore events.
 #include "GuiTest.h"
 
-#include "Application.h"
-#include "ConvTbl2.h"
-#include "Errors.h"
+#include "app/Application.h"
+#include "base/Errors.h"
+#include "ui/ConvTbl2.h"
 
 #include <QTest>
 #include <QTimer>

@@ -3,7 +3,7 @@
 // try, read from -platform and QT_QPA_PLATFORM, and for X11 alone whether a
 // server listens on DISPLAY. No X server runs here: DISPLAY names one that
 // does not exist.
-#include "DisplayCheck.h"
+#include "app/DisplayCheck.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "GuiTest.h"
 #include "UserInput.h"
 
-#include "Application.h"
-#include "ConvTbl0.h"
-#include "ConvTbl2.h"
+#include "app/Application.h"
+#include "ui/ConvTbl0.h"
+#include "ui/ConvTbl2.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

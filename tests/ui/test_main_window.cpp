@@ -3,10 +3,10 @@
 #include "GuiTest.h"
 #include "UserInput.h"
 
-#include "Application.h"
-#include "ConvTbl1.h"
-#include "NumberForms.h"
-#include "ReadableColours.h"
+#include "app/Application.h"
+#include "conversion/ConvTbl1.h"
+#include "numbers/NumberForms.h"
+#include "ui/ReadableColours.h"
 
 #include <QAccessible>
 #include <QCheckBox>

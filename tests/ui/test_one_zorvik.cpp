@@ -4,10 +4,10 @@
 // start made while the running instance ends (its Exit handled, the process
 // still on the bus) takes the name and begins afresh.
 // Run inside dbus-run-session, with ZORVIK_PROGRAM naming the program.
-#include "Application.h"
 #include "GuiTest.h"
-#include "OneZorvik.h"
-#include "StartOnConversion.h"
+#include "app/Application.h"
+#include "app/OneZorvik.h"
+#include "app/StartOnConversion.h"
 
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>

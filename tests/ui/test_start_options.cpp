@@ -2,9 +2,9 @@
 // the program before any window (help, version, every fault of form and of
 // name, with its message and exit code), and a name that several classes
 // share chosen by --class, over the stored catalogue and a small fixture.
-#include "ConvTbl3.h"
 #include "FixtureCatalogue.h"
-#include "StartOptions.h"
+#include "app/StartOptions.h"
+#include "catalogue/ConvTbl3.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "GuiTest.h"
 #include "UserInput.h"
 
-#include "ConvTbl0.h"
-#include "ConvTbl2.h"
-#include "ReadableColours.h"
+#include "ui/ConvTbl0.h"
+#include "ui/ConvTbl2.h"
+#include "ui/ReadableColours.h"
 
 #include <QDir>
 #include <QGroupBox>

@@ -6,7 +6,7 @@
 // a tray's enormous slot or flood of messages costing a bounded drawing.
 // Run at ratios 1 and 2, and on a 16-bit display.
 #include "TrayX11Fixture.h"
-#include "XEmbedGeometry.h"
+#include "trayicon/xembed/XEmbedGeometry.h"
 
 #include <QAction>
 #include <QGuiApplication>

@@ -3,9 +3,9 @@
 // (a watch whose state it sets) and an XEmbed tray of its own.
 #include "FakeTrayHost.h"
 
-#include "QtNotificationArea.h"
-#include "StatusNotifierWatch.h"
-#include "XEmbedTray.h"
+#include "trayicon/linux/QtNotificationArea.h"
+#include "trayicon/sni/StatusNotifierWatch.h"
+#include "trayicon/xembed/XEmbedTray.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

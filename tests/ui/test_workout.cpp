@@ -6,11 +6,11 @@
 // and ZORVIK_WORKOUT_SEQUENCES; a failure prints the sequence that led to it.
 #include "GuiTest.h"
 
-#include "Application.h"
-#include "ConvTbl1.h"
-#include "ConvTbl3.h"
-#include "Errors.h"
-#include "NumberForms.h"
+#include "app/Application.h"
+#include "base/Errors.h"
+#include "catalogue/ConvTbl3.h"
+#include "conversion/ConvTbl1.h"
+#include "numbers/NumberForms.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -8,11 +8,11 @@
 // A fault in the data file (a definition that does not read, a dimension
 // that is not the one the line states, a name given to two units) stops the
 // build with the line it was found on.
-#include "GeneratedSource.h"
-#include "NumberForms.h"
-#include "UnitLookup.h"
-#include "UnitReader.h"
-#include "UnitTable.h"
+#include "numbers/NumberForms.h"
+#include "quantity/GeneratedSource.h"
+#include "quantity/UnitLookup.h"
+#include "quantity/UnitReader.h"
+#include "quantity/UnitTable.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -264,7 +264,7 @@ private:
 
 void TBuilder::Write(std::ostream& out) const {
     out << "// Generated from units.txt by MakeUnitTable: do not edit.\n"
-           "#include \"UnitData.h\"\n\nnamespace zorvik::quantity {\n\nnamespace {\n\n"
+           "#include \"quantity/UnitData.h\"\n\nnamespace zorvik::quantity {\n\nnamespace {\n\n"
            "constexpr TUnitRow kUnits[] = {\n";
     static constexpr const char* kScales[] = {
         "Plain", "Temperature", "TemperatureDifference", "TemperatureBoth", "Gauge", "AbsolutePressure"};

@@ -7,11 +7,11 @@
 // A catalogue name that reads as no unit, or more than one way, stops the
 // build with the name: every name the window lists must have its published
 // value (add the name to src/quantity/units.txt).
-#include "ConvTbl3.h"
-#include "Conversion.h"
-#include "GeneratedSource.h"
-#include "UnitData.h"
-#include "UnitReader.h"
+#include "catalogue/ConvTbl3.h"
+#include "quantity/Conversion.h"
+#include "quantity/GeneratedSource.h"
+#include "quantity/UnitData.h"
+#include "quantity/UnitReader.h"
 
 #include <cstdio>
 #include <fstream>
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
         ConvTbl3::ResetCatalogue();
         ConvTbl3::LoadUnitSources();
         out << "// Generated from the stored catalogue by MakeCatalogueReadings: do not edit.\n"
-               "#include \"CatalogueReadings.h\"\n\nnamespace zorvik::query {\n\nnamespace {\n\n"
+               "#include \"query/CatalogueReadings.h\"\n\nnamespace zorvik::query {\n\nnamespace {\n\n"
                "constexpr TStoredReading kRows[] = {\n";
         for (std::uint16_t k = 1; k <= ConvTbl3::UnitCount; ++k) {
             const std::string& name = ConvTbl3::UnitSources[k].Name;

@@ -1,5 +1,5 @@
 // Presses and reported clicks turned into down, up and double-click messages.
-#include "ClickSequence.h"
+#include "trayicon/linux/ClickSequence.h"
 
 namespace zorvik {
 
@@ -19,15 +19,15 @@ std::uint32_t DownMessage(TMouseButton Button) {
 bool TClickSequence::Follows(TMouseButton Button, std::uint32_t TimeMs,
                              std::uint32_t IntervalMs) const {
     // A clock that went back wraps to a huge difference: a new click.
-    return FPhase != TPhase::Idle && Button == FButton && TimeMs - FTime <= IntervalMs;
+    return phase_ != TPhase::Idle && Button == button_ && TimeMs - time_ <= IntervalMs;
 }
 
 std::uint32_t TClickSequence::Press(TMouseButton Button, std::uint32_t TimeMs,
                                     std::uint32_t IntervalMs) {
-    const bool dbl = FPhase == TPhase::Pressed && Follows(Button, TimeMs, IntervalMs);
-    FPhase = dbl ? TPhase::Doubled : TPhase::Pressed;
-    FButton = Button;
-    FTime = TimeMs;
+    const bool dbl = phase_ == TPhase::Pressed && Follows(Button, TimeMs, IntervalMs);
+    phase_ = dbl ? TPhase::Doubled : TPhase::Pressed;
+    button_ = Button;
+    time_ = TimeMs;
     return DownMessage(Button) + (dbl ? 2 : 0);
 }
 
@@ -53,17 +53,17 @@ bool TClickSequence::FromXButton(std::uint8_t Detail, TMouseButton& Button) {
 
 std::vector<std::uint32_t> TClickSequence::Click(TMouseButton Button, std::uint32_t TimeMs,
                                                  std::uint32_t IntervalMs) {
-    if (FPhase == TPhase::Doubled && Follows(Button, TimeMs, IntervalMs)) {
-        FPhase = TPhase::Idle;
+    if (phase_ == TPhase::Doubled && Follows(Button, TimeMs, IntervalMs)) {
+        phase_ = TPhase::Idle;
         return {};
     }
     return {Press(Button, TimeMs, IntervalMs), Release(Button)};
 }
 
 std::vector<std::uint32_t> TClickSequence::DoubleClick(TMouseButton Button, std::uint32_t TimeMs) {
-    FPhase = TPhase::Doubled;
-    FButton = Button;
-    FTime = TimeMs;
+    phase_ = TPhase::Doubled;
+    button_ = Button;
+    time_ = TimeMs;
     return {DownMessage(Button) + 2, Release(Button)};
 }
 

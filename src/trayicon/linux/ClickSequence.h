@@ -13,7 +13,7 @@
 // after 49 days; the difference of two times is still right).
 #pragma once
 
-#include "NotificationArea.h"
+#include "trayicon/NotificationArea.h"
 
 #include <cstdint>
 #include <vector>
@@ -43,9 +43,9 @@ private:
     enum class TPhase { Idle, Pressed, Doubled };
     bool Follows(TMouseButton Button, std::uint32_t TimeMs, std::uint32_t IntervalMs) const;
 
-    TPhase FPhase = TPhase::Idle;
-    TMouseButton FButton = TMouseButton::mbLeft;
-    std::uint32_t FTime = 0;
+    TPhase phase_ = TPhase::Idle;
+    TMouseButton button_ = TMouseButton::mbLeft;
+    std::uint32_t time_ = 0;
 };
 
 } // namespace zorvik

@@ -2,9 +2,9 @@
 // requests handed to the tray driver, hidden windows and their messages, the
 // taskbar window, pointer and keys, the application object's events and the
 // end of a session.
-#include "QtNotificationArea.h"
+#include "trayicon/linux/QtNotificationArea.h"
 
-#include "TrayDriver.h"
+#include "trayicon/linux/TrayDriver.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -16,33 +16,34 @@ namespace zorvik {
 
 TQtNotificationArea::TQtNotificationArea(TTrayApplicationLink Link, QObject* Parent,
                                          TStatusNotifierWatch* Watch)
-    : QObject(Parent), FLink(std::move(Link)) {
-    FApplicationIcon.SetImage(std::make_shared<TQtIconImage>(FLink.Icon()));
-    FDriver = new TTrayDriver(FLink.TaskbarWindow, Watch, this);
-    connect(FDriver, &TTrayDriver::MouseMessage, this, &TQtNotificationArea::Deliver);
-    connect(FDriver, &TTrayDriver::IconShownChanged, this, &TQtNotificationArea::IconShownChanged);
+    : QObject(Parent), link_(std::move(Link)) {
+    applicationIcon_.SetImage(std::make_shared<TQtIconImage>(link_.Icon()));
+    driver_ = new TTrayDriver(link_.TaskbarWindow, Watch, this);
+    connect(driver_, &TTrayDriver::MouseMessage, this, &TQtNotificationArea::Deliver);
+    connect(driver_, &TTrayDriver::IconShownChanged, this, &TQtNotificationArea::IconShownChanged);
     // The application may outlive this area, or be handed to a newer one:
     // what is bound there does nothing once this area is gone.
-    const std::weak_ptr<bool> alive = FAlive;
-    FLink.SetOnMinimize([this, alive] {
-        if (alive.lock()) FLink.Run([this] { FOnMinimize(nullptr); });
+    const std::weak_ptr<bool> alive = alive_;
+    // The application raises these through its dispatcher already.
+    link_.SetOnMinimize([this, alive] {
+        if (alive.lock()) onMinimize_(nullptr);
     });
-    FLink.SetOnRestore([this, alive] {
+    link_.SetOnRestore([this, alive] {
         // Our own SW_RESTORE un-minimizes the window too: that is the
         // component restoring, not the user, and raises nothing more.
-        if (alive.lock() && !FDriver->Restoring()) FLink.Run([this] { FOnRestore(nullptr); });
+        if (alive.lock() && !driver_->Restoring()) onRestore_(nullptr);
     });
 
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this,
             &TQtNotificationArea::SessionEnding);
     connect(qGuiApp, &QGuiApplication::aboutToQuit, this, [this] {
-        FDriver->Ending();
-        if (FSessionEnding) SessionEnded();
+        driver_->Ending();
+        if (sessionEnding_) SessionEnded();
     });
 }
 
 void TQtNotificationArea::SessionEnding() {
-    FSessionEnding = true;
+    sessionEnding_ = true;
     Broadcast(WM_QUERYENDSESSION, 0);
 }
 
@@ -53,14 +54,14 @@ void TQtNotificationArea::SessionEnded() {
 void TQtNotificationArea::Broadcast(std::uint32_t Msg, std::uint32_t WParam) {
     // A handler may release windows: walk a copy of the list.
     std::vector<HWND> windows;
-    for (const auto& [wnd, handler] : FWindows)
+    for (const auto& [wnd, handler] : windows_)
         windows.push_back(wnd);
     for (HWND wnd : windows)
         SendMessage(wnd, Msg, WParam, 0);
 }
 
 TQtNotificationArea::~TQtNotificationArea() {
-    FDriver->Ending();
+    driver_->Ending();
 }
 
 QString TQtNotificationArea::Tip(const TNotifyIconData& Data) {
@@ -69,26 +70,26 @@ QString TQtNotificationArea::Tip(const TNotifyIconData& Data) {
 
 bool TQtNotificationArea::ShellNotifyIcon(std::uint32_t Message, const TNotifyIconData& Data) {
     const TKey key{Data.hWnd, Data.uID};
-    auto it = FEntries.find(key);
+    auto it = entries_.find(key);
     switch (Message) {
     case NIM_ADD: {
-        if (it != FEntries.end()) return false;
-        TEntry& entry = FEntries[key];
+        if (it != entries_.end()) return false;
+        TEntry& entry = entries_[key];
         entry.Data = Data;
-        entry.Icon = FNextIcon++;
-        FDriver->AddIcon(entry.Icon, TQtIconImage::FromHandle(Data.hIcon), Tip(Data));
+        entry.Icon = nextIcon_++;
+        driver_->AddIcon(entry.Icon, TQtIconImage::FromHandle(Data.hIcon), Tip(Data));
         return true;
     }
     case NIM_MODIFY:
-        if (it == FEntries.end()) return false;
+        if (it == entries_.end()) return false;
         it->second.Data = Data;
-        FDriver->ChangeIcon(it->second.Icon, TQtIconImage::FromHandle(Data.hIcon), Tip(Data));
+        driver_->ChangeIcon(it->second.Icon, TQtIconImage::FromHandle(Data.hIcon), Tip(Data));
         return true;
     case NIM_DELETE: {
-        if (it == FEntries.end()) return false;
+        if (it == entries_.end()) return false;
         const std::uint32_t icon = it->second.Icon;
-        FEntries.erase(it);
-        FDriver->RemoveIcon(icon);
+        entries_.erase(it);
+        driver_->RemoveIcon(icon);
         return true;
     }
     default:
@@ -97,67 +98,67 @@ bool TQtNotificationArea::ShellNotifyIcon(std::uint32_t Message, const TNotifyIc
 }
 
 bool TQtNotificationArea::IconShown() {
-    return FDriver->IconShown();
+    return driver_->IconShown();
 }
 
 void TQtNotificationArea::SetTrayMenu(QMenu* Menu) {
-    FDriver->SetMenu(Menu);
+    driver_->SetMenu(Menu);
 }
 
 HWND TQtNotificationArea::AllocateHWnd(std::function<void(TMessage&)> Handler) {
-    const HWND wnd = FNextWindow++;
-    FWindows[wnd] = std::move(Handler);
+    const HWND wnd = nextWindow_++;
+    windows_[wnd] = std::move(Handler);
     return wnd;
 }
 
 void TQtNotificationArea::DeallocateHWnd(HWND Wnd) {
-    FWindows.erase(Wnd);
+    windows_.erase(Wnd);
 }
 
 std::int32_t TQtNotificationArea::SendMessage(HWND Wnd, std::uint32_t Msg, std::uint32_t WParam,
                                               std::uint32_t LParam) {
     TMessage m{Msg, WParam, LParam, 0};
-    auto it = FWindows.find(Wnd);
-    if (it != FWindows.end()) {
+    auto it = windows_.find(Wnd);
+    if (it != windows_.end()) {
         // Copied: the handler may release its own window.
         auto handler = it->second;
-        FLink.Run([&] { handler(m); });
+        link_.Run([&] { handler(m); });
     }
     return m.Result;
 }
 
 void TQtNotificationArea::Deliver(std::uint32_t Icon, std::uint32_t Message, QPoint GlobalPos,
                                   Qt::KeyboardModifiers Modifiers) {
-    auto it = std::find_if(FEntries.begin(), FEntries.end(),
+    auto it = std::find_if(entries_.begin(), entries_.end(),
                            [Icon](const auto& entry) { return entry.second.Icon == Icon; });
-    if (it == FEntries.end()) return;
+    if (it == entries_.end()) return;
     const TNotifyIconData data = it->second.Data;
     if (!(data.uFlags & NIF_MESSAGE)) return;
-    FCurrentInput.emplace(GlobalPos, Modifiers);
+    currentInput_.emplace(GlobalPos, Modifiers);
     SendMessage(data.hWnd, data.uCallbackMessage, data.uID, Message);
-    FCurrentInput.reset();
+    currentInput_.reset();
 }
 
 void TQtNotificationArea::ShowTaskbarWindow(std::int32_t CmdShow) {
     if (CmdShow == SW_HIDE)
-        FDriver->HideWindow();
+        driver_->HideWindow();
     else if (CmdShow == SW_RESTORE)
-        FDriver->RestoreWindow();
+        driver_->RestoreWindow();
 }
 
 bool TQtNotificationArea::IsTaskbarWindowVisible() {
-    QWidget* w = FLink.TaskbarWindow();
+    QWidget* w = link_.TaskbarWindow();
     return w && w->isVisible();
 }
 
 TPoint TQtNotificationArea::GetCursorPos() {
-    const QPoint p = FCurrentInput ? FCurrentInput->first : QCursor::pos();
+    const QPoint p = currentInput_ ? currentInput_->first : QCursor::pos();
     return {p.x(), p.y()};
 }
 
 std::int16_t TQtNotificationArea::GetKeyState(std::int32_t VirtKey) {
     const Qt::KeyboardModifiers mods =
-        FCurrentInput ? FCurrentInput->second : QGuiApplication::queryKeyboardModifiers();
+        currentInput_ ? currentInput_->second : QGuiApplication::queryKeyboardModifiers();
     Qt::KeyboardModifier wanted;
     switch (VirtKey) {
     case VK_SHIFT:
@@ -177,7 +178,7 @@ std::int16_t TQtNotificationArea::GetKeyState(std::int32_t VirtKey) {
 }
 
 std::string TQtNotificationArea::ApplicationTitle() {
-    return FLink.Title().toStdString();
+    return link_.Title().toStdString();
 }
 
 } // namespace zorvik

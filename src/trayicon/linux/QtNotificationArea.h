@@ -13,8 +13,8 @@
 // minimized program is never left with no way back.
 #pragma once
 
-#include "NotificationArea.h"
-#include "QtTrayTypes.h"
+#include "trayicon/NotificationArea.h"
+#include "trayicon/linux/QtTrayTypes.h"
 
 #include <QObject>
 #include <QPoint>
@@ -49,9 +49,9 @@ public:
     TPoint GetCursorPos() override;
     std::int16_t GetKeyState(std::int32_t VirtKey) override;
     std::string ApplicationTitle() override;
-    const TIcon& ApplicationIcon() override { return FApplicationIcon; }
-    TNotifyEvent& ApplicationOnMinimize() override { return FOnMinimize; }
-    TNotifyEvent& ApplicationOnRestore() override { return FOnRestore; }
+    const TIcon& ApplicationIcon() override { return applicationIcon_; }
+    TNotifyEvent& ApplicationOnMinimize() override { return onMinimize_; }
+    TNotifyEvent& ApplicationOnRestore() override { return onRestore_; }
 
     // Is any icon really on screen in a tray now?
     bool IconShown();
@@ -88,19 +88,19 @@ private:
                  Qt::KeyboardModifiers Modifiers);
     void Broadcast(std::uint32_t Msg, std::uint32_t WParam);
 
-    TTrayApplicationLink FLink;
-    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
-    TIcon FApplicationIcon;
-    TNotifyEvent FOnMinimize;
-    TNotifyEvent FOnRestore;
-    TTrayDriver* FDriver = nullptr;
-    std::map<HWND, std::function<void(TMessage&)>> FWindows;
-    HWND FNextWindow = 1;
-    std::map<TKey, TEntry> FEntries;
-    std::uint32_t FNextIcon = 1;
-    bool FSessionEnding = false;
+    TTrayApplicationLink link_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    TIcon applicationIcon_;
+    TNotifyEvent onMinimize_;
+    TNotifyEvent onRestore_;
+    TTrayDriver* driver_ = nullptr;
+    std::map<HWND, std::function<void(TMessage&)>> windows_;
+    HWND nextWindow_ = 1;
+    std::map<TKey, TEntry> entries_;
+    std::uint32_t nextIcon_ = 1;
+    bool sessionEnding_ = false;
     // Pointer and modifiers of the mouse message being delivered.
-    std::optional<std::pair<QPoint, Qt::KeyboardModifiers>> FCurrentInput;
+    std::optional<std::pair<QPoint, Qt::KeyboardModifiers>> currentInput_;
 };
 
 } // namespace zorvik

@@ -2,8 +2,8 @@
 // notification-area service needs of the application object.
 #pragma once
 
-#include "Icon.h"
-#include "NotificationArea.h"
+#include "trayicon/Icon.h"
+#include "trayicon/NotificationArea.h"
 
 #include <QIcon>
 #include <QMenu>
@@ -17,8 +17,8 @@ namespace zorvik {
 
 class TQtIconImage : public TIconImage {
 public:
-    explicit TQtIconImage(QIcon Icon) : FIcon(std::move(Icon)) {}
-    const QIcon& Icon() const { return FIcon; }
+    explicit TQtIconImage(QIcon Icon) : icon_(std::move(Icon)) {}
+    const QIcon& Icon() const { return icon_; }
 
     // The picture behind a handle, or an empty icon.
     static QIcon FromHandle(HICON Handle) {
@@ -27,19 +27,19 @@ public:
     }
 
 private:
-    QIcon FIcon;
+    QIcon icon_;
 };
 
 // Holds the menu by a guarded pointer: a menu Qt has deleted is not shown.
 class TQtPopupMenu : public TPopupMenu {
 public:
-    explicit TQtPopupMenu(QMenu* Menu) : FMenu(Menu) {}
+    explicit TQtPopupMenu(QMenu* Menu) : menu_(Menu) {}
     void Popup(std::int32_t X, std::int32_t Y) override {
-        if (FMenu) FMenu->popup(QPoint(X, Y));
+        if (menu_) menu_->popup(QPoint(X, Y));
     }
 
 private:
-    QPointer<QMenu> FMenu;
+    QPointer<QMenu> menu_;
 };
 
 // The application object as the notification area reaches it. The program
@@ -49,7 +49,8 @@ struct TTrayApplicationLink {
     std::function<QString()> Title;
     std::function<QIcon()> Icon;
     std::function<QWidget*()> TaskbarWindow;
-    // Bind the application's minimize / restore event to a handler.
+    // Bind the application's minimize / restore event to a handler; the
+    // application raises it through its own command dispatcher (Run).
     std::function<void(std::function<void()>)> SetOnMinimize;
     std::function<void(std::function<void()>)> SetOnRestore;
     // The command dispatcher: runs program logic and reports its errors.

@@ -6,7 +6,7 @@
 // hidden or restored. No decision is taken here.
 #pragma once
 
-#include "TrayMachine.h"
+#include "trayicon/TrayMachine.h"
 
 #include <QIcon>
 #include <QObject>
@@ -94,18 +94,18 @@ private:
     // Runs an icon object's event, during which no icon object is deleted.
     template <typename F> void InIconEvent(F&& Handler);
 
-    TTrayMachine FMachine;
-    TStatusNotifierWatch* FWatch = nullptr;
-    TXEmbedTray* FTray = nullptr;
-    TTrayWindowGuard* FGuard = nullptr;
-    QPointer<QMenu> FMenu;
-    std::map<std::uint32_t, std::unique_ptr<TIconState>> FIcons;
-    std::map<std::uint32_t, std::unique_ptr<TXEmbedIcon>> FDocked;
-    QTimer FTrayGrace;
-    std::deque<TTrayCommand> FQueue;
-    bool FRunning = false;
-    int FInIconEvent = 0;
-    bool FLastShown = false;
+    TTrayMachine machine_;
+    TStatusNotifierWatch* watch_ = nullptr;
+    TXEmbedTray* tray_ = nullptr;
+    TTrayWindowGuard* guard_ = nullptr;
+    QPointer<QMenu> menu_;
+    std::map<std::uint32_t, std::unique_ptr<TIconState>> icons_;
+    std::map<std::uint32_t, std::unique_ptr<TXEmbedIcon>> docked_;
+    QTimer trayGrace_;
+    std::deque<TTrayCommand> queue_;
+    bool running_ = false;
+    int inIconEvent_ = 0;
+    bool lastShown_ = false;
 };
 
 } // namespace zorvik

@@ -1,21 +1,21 @@
 // Hiding the taskbar window to the tray and restoring it.
-#include "TrayWindowGuard.h"
+#include "trayicon/linux/TrayWindowGuard.h"
 
 #include <QScopedValueRollback>
 
 namespace zorvik {
 
 TTrayWindowGuard::TTrayWindowGuard(std::function<QWidget*()> Window, QObject* Parent)
-    : QObject(Parent), FWindow(std::move(Window)) {}
+    : QObject(Parent), window_(std::move(Window)) {}
 
 void TTrayWindowGuard::Hide() {
-    if (QWidget* w = FWindow()) w->hide();
+    if (QWidget* w = window_()) w->hide();
 }
 
 void TTrayWindowGuard::Restore() {
-    QWidget* w = FWindow();
+    QWidget* w = window_();
     if (!w) return;
-    const QScopedValueRollback restoring(FRestoring, true);
+    const QScopedValueRollback restoring(restoring_, true);
     if (w->windowState() & Qt::WindowMinimized)
         w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
     w->show();

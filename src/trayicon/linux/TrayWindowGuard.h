@@ -19,11 +19,11 @@ public:
     // Un-minimizes, shows and raises the window.
     void Restore();
     // Inside our own Restore (which is no restore event of the application's).
-    bool Restoring() const { return FRestoring; }
+    bool Restoring() const { return restoring_; }
 
 private:
-    std::function<QWidget*()> FWindow;
-    bool FRestoring = false;
+    std::function<QWidget*()> window_;
+    bool restoring_ = false;
 };
 
 } // namespace zorvik

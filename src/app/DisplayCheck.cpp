@@ -1,6 +1,6 @@
 // DisplayCheck: the platform Qt is going to load, read as Qt reads it, and
 // for X11 whether a server listens on the display's socket.
-#include "DisplayCheck.h"
+#include "app/DisplayCheck.h"
 
 #include <sys/socket.h>
 #include <sys/un.h>

@@ -1,6 +1,6 @@
 // What the start makes ahead: a face, the logo and the icon's pictures, on a
 // thread of their own while the window starts.
-#include "StartAhead.h"
+#include "app/StartAhead.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 // OneZorvik: the application id's name and service on the session bus, and
 // a later start's hand-over to the instance that holds them.
-#include "OneZorvik.h"
+#include "app/OneZorvik.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>

@@ -1,5 +1,5 @@
 // Composing the docked icon's picture and converting it to the server's pixels.
-#include "TrayIconImage.h"
+#include "trayicon/xembed/TrayIconImage.h"
 
 #include <QPainter>
 

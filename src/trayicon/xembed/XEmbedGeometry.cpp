@@ -1,5 +1,5 @@
 // The docked icon's visibility rule and device-to-logical positions.
-#include "XEmbedGeometry.h"
+#include "trayicon/xembed/XEmbedGeometry.h"
 
 #include <cmath>
 

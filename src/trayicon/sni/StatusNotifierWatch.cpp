@@ -1,7 +1,7 @@
 // Watching the session bus for a StatusNotifierItem watcher and host.
-#include "StatusNotifierWatch.h"
+#include "trayicon/sni/StatusNotifierWatch.h"
 
-#include "StatusNotifierItems.h"
+#include "trayicon/sni/StatusNotifierItems.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -45,35 +45,35 @@ QDBusMessage BusCall(const QString& Method) {
 TStatusNotifierWatch::TStatusNotifierWatch(QObject* Parent) : QObject(Parent) {
     // Every signal delivered by the time the loop comes round to the timer
     // makes one question.
-    FRefreshSoon.setSingleShot(true);
-    FRefreshSoon.setInterval(0);
-    connect(&FRefreshSoon, &QTimer::timeout, this, &TStatusNotifierWatch::Refresh);
-    FAskAgain.setSingleShot(true);
-    FAskAgain.setInterval(AskAgainFirstMs);
-    connect(&FAskAgain, &QTimer::timeout, this, &TStatusNotifierWatch::Refresh);
+    refreshSoon_.setSingleShot(true);
+    refreshSoon_.setInterval(0);
+    connect(&refreshSoon_, &QTimer::timeout, this, &TStatusNotifierWatch::Refresh);
+    askAgain_.setSingleShot(true);
+    askAgain_.setInterval(AskAgainFirstMs);
+    connect(&askAgain_, &QTimer::timeout, this, &TStatusNotifierWatch::Refresh);
 }
 
 TStatusNotifierWatch::~TStatusNotifierWatch() {
-    if (FConnecting) {
-        FConnecting->wait();
-        delete FConnecting;
+    if (connecting_) {
+        connecting_->wait();
+        delete connecting_;
     }
 }
 
 void TStatusNotifierWatch::Start() {
-    FConnecting = QThread::create([] { (void)QDBusConnection::sessionBus().isConnected(); });
-    connect(FConnecting, &QThread::finished, this, &TStatusNotifierWatch::Watch);
-    FConnecting->start();
+    connecting_ = QThread::create([] { (void)QDBusConnection::sessionBus().isConnected(); });
+    connect(connecting_, &QThread::finished, this, &TStatusNotifierWatch::Watch);
+    connecting_->start();
     QTimer::singleShot(SettleLimitMs, this, [this] {
-        if (!FSettled) SetState(true, FHostReady, FItemShown);
+        if (!settled_) SetState(true, hostReady_, itemShown_);
     });
 }
 
 void TStatusNotifierWatch::SetState(bool Settled, bool HostReady, bool ItemShown) {
-    if (Settled == FSettled && HostReady == FHostReady && ItemShown == FItemShown) return;
-    FSettled = Settled;
-    FHostReady = HostReady;
-    FItemShown = ItemShown;
+    if (Settled == settled_ && HostReady == hostReady_ && ItemShown == itemShown_) return;
+    settled_ = Settled;
+    hostReady_ = HostReady;
+    itemShown_ = ItemShown;
     emit Changed();
 }
 
@@ -81,13 +81,13 @@ void TStatusNotifierWatch::Watch() {
     // The thread has connected (or failed to): this no longer waits.
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        FBusFailed = true;
-        FSettled = true;
-        FHostReady = FItemShown = false;
+        busFailed_ = true;
+        settled_ = true;
+        hostReady_ = itemShown_ = false;
         emit Changed();
         return;
     }
-    FBus = std::make_unique<QDBusConnection>(bus);
+    bus_ = std::make_unique<QDBusConnection>(bus);
     auto* owner = new QDBusServiceWatcher(WatcherService, bus,
                                           QDBusServiceWatcher::WatchForOwnerChange, this);
     // A watcher that goes, or gives way to another, takes its host and the
@@ -113,21 +113,21 @@ void TStatusNotifierWatch::Watch() {
 }
 
 void TStatusNotifierWatch::RefreshSoon() {
-    if (!FRefreshSoon.isActive()) FRefreshSoon.start();
+    if (!refreshSoon_.isActive()) refreshSoon_.start();
 }
 
 void TStatusNotifierWatch::Refresh() {
-    if (!FBus) return;
-    FRefreshSoon.stop();
-    FAskAgain.stop();
+    if (!bus_) return;
+    refreshSoon_.stop();
+    askAgain_.stop();
     // Answers to an older question are dropped: only the newest counts.
-    const std::uint64_t generation = ++FGeneration;
+    const std::uint64_t generation = ++generation_;
     QDBusMessage get = QDBusMessage::createMethodCall(
         WatcherService, WatcherPath, QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("GetAll"));
     get << WatcherInterface;
     Ask(get, [this, generation](const QDBusMessage& reply) {
-        if (generation != FGeneration) return;
+        if (generation != generation_) return;
         if (reply.type() == QDBusMessage::ErrorMessage)
             return Failed(generation, reply.errorName());
         const QVariantMap properties = QDBusPendingReply<QVariantMap>(reply).value();
@@ -155,14 +155,14 @@ void TStatusNotifierWatch::CheckPanel(std::uint64_t Generation, const QStringLis
                    : QDBusPendingReply<QString>(Reply).value();
     };
     Ask(ownerOf(WatcherService), [=, this](const QDBusMessage& watcher) {
-        if (Generation != FGeneration) return;
+        if (Generation != generation_) return;
         Ask(ownerOf(KdedService), [=, this](const QDBusMessage& kded) {
-            if (Generation != FGeneration) return;
+            if (Generation != generation_) return;
             if (owner(kded).isEmpty() || owner(kded) != owner(watcher))
                 return FindOwnItem(Generation, Items);
             // kded5's watcher: its host is itself; the panel is plasmashell.
             Ask(ownerOf(PlasmaShellService), [=, this](const QDBusMessage& panel) {
-                if (Generation != FGeneration) return;
+                if (Generation != generation_) return;
                 if (!owner(panel).isEmpty()) return FindOwnItem(Generation, Items);
                 Answer();
                 SetState(true, false, false);
@@ -174,7 +174,7 @@ void TStatusNotifierWatch::CheckPanel(std::uint64_t Generation, const QStringLis
 
 void TStatusNotifierWatch::Ask(const QDBusMessage& Call,
                                std::function<void(const QDBusMessage&)> Then) {
-    auto* call = new QDBusPendingCallWatcher(FBus->asyncCall(Call, CallTimeoutMs), this);
+    auto* call = new QDBusPendingCallWatcher(bus_->asyncCall(Call, CallTimeoutMs), this);
     connect(call, &QDBusPendingCallWatcher::finished, this,
             [Then = std::move(Then)](QDBusPendingCallWatcher* done) {
                 done->deleteLater();
@@ -183,7 +183,7 @@ void TStatusNotifierWatch::Ask(const QDBusMessage& Call,
 }
 
 void TStatusNotifierWatch::Failed(std::uint64_t Generation, const QString& ErrorName) {
-    if (Generation != FGeneration) return;
+    if (Generation != generation_) return;
     // No one owns the watcher's name: there is no host. Any other error (a
     // timeout, a bus too busy, a watcher that cannot answer just now) keeps
     // what was known.
@@ -198,17 +198,17 @@ void TStatusNotifierWatch::Failed(std::uint64_t Generation, const QString& Error
 }
 
 void TStatusNotifierWatch::AskAgainLater() {
-    FAskAgain.start();
-    FAskAgain.setInterval(std::min(FAskAgain.interval() * 2, AskAgainLastMs));
+    askAgain_.start();
+    askAgain_.setInterval(std::min(askAgain_.interval() * 2, AskAgainLastMs));
 }
 
 void TStatusNotifierWatch::Answer() {
-    FAskAgain.stop();
-    FAskAgain.setInterval(AskAgainFirstMs);
+    askAgain_.stop();
+    askAgain_.setInterval(AskAgainFirstMs);
 }
 
 void TStatusNotifierWatch::FindOwnItem(std::uint64_t Generation, const QStringList& Items) {
-    if (Generation != FGeneration) return;
+    if (Generation != generation_) return;
     std::vector<std::string> items;
     for (const QString& item : Items)
         items.push_back(item.toStdString());
@@ -227,7 +227,7 @@ QStringList TStatusNotifierWatch::OwnIconConnections() const {
     QStringList names;
     const QString prefix =
         QString::fromStdString(OwnItemNamePrefix(QCoreApplication::applicationPid()));
-    for (int n = 1; n <= FIconsMade + 8; ++n) {
+    for (int n = 1; n <= iconsMade_ + 8; ++n) {
         const QDBusConnection connection(prefix + QString::number(n));
         if (connection.isConnected()) names << connection.baseService();
     }
@@ -241,7 +241,7 @@ void TStatusNotifierWatch::FindOwnNames(std::uint64_t Generation, const QStringL
     const QString prefix =
         QString::fromStdString(OwnItemNamePrefix(QCoreApplication::applicationPid()));
     Ask(BusCall(QStringLiteral("ListNames")), [=, this](const QDBusMessage& reply) {
-        if (Generation != FGeneration) return;
+        if (Generation != generation_) return;
         if (reply.type() == QDBusMessage::ErrorMessage) return KeepItemState();
         QStringList ours;
         for (const QString& name : QDBusPendingReply<QStringList>(reply).value())
@@ -258,7 +258,7 @@ void TStatusNotifierWatch::FindOwnNames(std::uint64_t Generation, const QStringL
                     *failed = true;
                 else
                     *owners << QDBusPendingReply<QString>(answer).value();
-                if (--*pending > 0 || Generation != FGeneration) return;
+                if (--*pending > 0 || Generation != generation_) return;
                 // An owner that could not be asked may be the one listed:
                 // keep what was known unless the item is found anyway.
                 const bool found = ListsOwn(Items, *owners);
@@ -280,7 +280,7 @@ bool TStatusNotifierWatch::ListsOwn(const QStringList& Items, const QStringList&
 
 void TStatusNotifierWatch::Conclude(std::uint64_t Generation, const QStringList& Items,
                                     const QStringList& OwnNames) {
-    if (Generation != FGeneration) return;
+    if (Generation != generation_) return;
     Answer();
     SetState(true, true, ListsOwn(Items, OwnNames));
     emit Answered();
@@ -290,7 +290,7 @@ void TStatusNotifierWatch::KeepItemState() {
     // The host is there (the watcher said so); whether our item is listed
     // stays as it was, until asked again.
     AskAgainLater();
-    SetState(true, true, FItemShown);
+    SetState(true, true, itemShown_);
     emit Answered();
 }
 

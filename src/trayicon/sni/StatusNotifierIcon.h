@@ -4,7 +4,7 @@
 // mouse messages the tray icon component expects.
 #pragma once
 
-#include "ClickSequence.h"
+#include "trayicon/linux/ClickSequence.h"
 
 #include <QIcon>
 #include <QObject>
@@ -40,9 +40,9 @@ signals:
 
 private:
     // Declared first, so that the icon that exports it goes before it.
-    std::unique_ptr<QMenu> FHostMenu;
-    std::unique_ptr<QSystemTrayIcon> FIcon;
-    TClickSequence FClicks;
+    std::unique_ptr<QMenu> hostMenu_;
+    std::unique_ptr<QSystemTrayIcon> icon_;
+    TClickSequence clicks_;
 };
 
 } // namespace zorvik

@@ -1,5 +1,5 @@
 // Reading the items a StatusNotifierWatcher lists.
-#include "StatusNotifierItems.h"
+#include "trayicon/sni/StatusNotifierItems.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 // and says whether the user can see it (asked of the server at the moment).
 #pragma once
 
-#include "ClickSequence.h"
-#include "XEmbedTray.h"
+#include "trayicon/linux/ClickSequence.h"
+#include "trayicon/xembed/XEmbedTray.h"
 
 #include <QIcon>
 #include <QObject>
@@ -30,11 +30,11 @@ public:
     TXEmbedIcon(TXEmbedTray* Tray, const QIcon& Icon, const QString& Tip);
     ~TXEmbedIcon() override;
 
-    std::uint32_t Window() const { return FWindow; }
+    std::uint32_t Window() const { return window_; }
     // The tray window it was docked into, and the ARGB visual it was drawn
     // on (0 for the screen's own).
-    std::uint32_t Tray() const { return FTrayWindow; }
-    std::uint32_t ArgbVisual() const { return FArgbVisual; }
+    std::uint32_t Tray() const { return trayWindow_; }
+    std::uint32_t ArgbVisual() const { return argbVisual_; }
     void SetIcon(const QIcon& Icon);
     void SetTip(const QString& Tip);
     // Takes the window off the screen at once (the object may go later).
@@ -66,27 +66,27 @@ private:
     void Paint();
     void SetName();
 
-    QPointer<TXEmbedTray> FTray;
-    TXEmbedDisplay FDisplay;
-    std::uint32_t FWindow = 0;
-    std::uint32_t FTrayWindow = 0;
-    std::uint32_t FArgbVisual = 0;
-    std::uint32_t FColormap = 0;
-    std::uint32_t FGc = 0;
-    bool FDockRequested = false;
-    bool FDestroyed = false;
-    bool FShown = false;
-    bool FInProxy = false;
-    QSize FSize; // the slot's size as last seen
-    QIcon FIcon;
-    QString FTip;
-    TClickSequence FClicks;
-    QTimer FTipTimer;
+    QPointer<TXEmbedTray> tray_;
+    TXEmbedDisplay display_;
+    std::uint32_t window_ = 0;
+    std::uint32_t trayWindow_ = 0;
+    std::uint32_t argbVisual_ = 0;
+    std::uint32_t colormap_ = 0;
+    std::uint32_t gc_ = 0;
+    bool dockRequested_ = false;
+    bool destroyed_ = false;
+    bool shown_ = false;
+    bool inProxy_ = false;
+    QSize size_; // the slot's size as last seen
+    QIcon icon_;
+    QString tip_;
+    TClickSequence clicks_;
+    QTimer tipTimer_;
     // A tray's events are taken in a burst at a time: every event that
     // says where the window is, or that it needs drawing, delivered before
     // the loop comes round to these makes one question and one drawing.
-    QTimer FEvaluateSoon;
-    QTimer FPaintSoon;
+    QTimer evaluateSoon_;
+    QTimer paintSoon_;
 };
 
 } // namespace zorvik

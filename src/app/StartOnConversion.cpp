@@ -1,8 +1,8 @@
 // StartOnConversion: the Convert menu's item, the list rows, the input box
 // and Calc, driven in the order a user drives them.
-#include "StartOnConversion.h"
+#include "app/StartOnConversion.h"
 
-#include "TfrmMain.h"
+#include "ui/TfrmMain.h"
 
 #include <QAction>
 #include <QLineEdit>

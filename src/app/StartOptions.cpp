@@ -1,13 +1,13 @@
 // StartOptions: the window's command line read by hand (four options, all
 // long), its names resolved through zorvik-convert's name matching.
-#include "StartOptions.h"
+#include "app/StartOptions.h"
 
-#include "ConvTbl1.h"
-#include "ConvTbl3.h"
-#include "Errors.h"
-#include "FoldName.h"
-#include "ShownText.h"
-#include "UnitNames.h"
+#include "base/Errors.h"
+#include "base/ShownText.h"
+#include "catalogue/ConvTbl3.h"
+#include "conversion/ConvTbl1.h"
+#include "query/FoldName.h"
+#include "query/UnitNames.h"
 
 #include <algorithm>
 #include <iterator>

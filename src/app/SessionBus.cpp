@@ -1,5 +1,5 @@
 // SessionBus: the session bus address libdbus would use, or none.
-#include "SessionBus.h"
+#include "app/SessionBus.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -48,16 +48,16 @@ public:
     static TXEmbedTray* Create(QObject* Parent);
     ~TXEmbedTray() override;
 
-    bool HasTray() const { return FTray != 0; }
+    bool HasTray() const { return tray_ != 0; }
     // The tray's window (the selection owner), or 0.
-    std::uint32_t Window() const { return FTray; }
+    std::uint32_t Window() const { return tray_; }
     // The tray's 32-bit ARGB visual, when it offers one; else 0.
-    std::uint32_t ArgbVisual() const { return FArgbVisual; }
+    std::uint32_t ArgbVisual() const { return argbVisual_; }
     // A new icon window, asked to dock into the current tray; null without one.
     std::unique_ptr<TXEmbedIcon> Dock(const QIcon& Icon, const QString& Tip);
     // The icon windows alive, docked or asking to be (for tests and logs).
-    std::size_t IconCount() const { return FIcons.size(); }
-    const TXEmbedDisplay& Display() const { return FDisplay; }
+    std::size_t IconCount() const { return icons_.size(); }
+    const TXEmbedDisplay& Display() const { return display_; }
 
 signals:
     // The selection's owner changed: a tray came, went, or gave way to
@@ -83,13 +83,13 @@ private:
     void AddEventMask(std::uint32_t Window, std::uint32_t Mask);
     bool Route(const void* Event);
 
-    TXEmbedDisplay FDisplay;
-    std::uint32_t FSelection = 0;
-    std::uint32_t FManagerAtom = 0;
-    std::uint32_t FTrayVisualAtom = 0;
-    std::uint32_t FTray = 0;
-    std::uint32_t FArgbVisual = 0;
-    std::map<std::uint32_t, TXEmbedIcon*> FIcons;
+    TXEmbedDisplay display_;
+    std::uint32_t selection_ = 0;
+    std::uint32_t managerAtom_ = 0;
+    std::uint32_t trayVisualAtom_ = 0;
+    std::uint32_t tray_ = 0;
+    std::uint32_t argbVisual_ = 0;
+    std::map<std::uint32_t, TXEmbedIcon*> icons_;
 };
 
 } // namespace zorvik

@@ -5,8 +5,8 @@
 // request to it and ends.
 #pragma once
 
-#include "RunningMark.h"
-#include "StartOptions.h"
+#include "app/RunningMark.h"
+#include "app/StartOptions.h"
 
 #include <QDBusConnection>
 #include <QObject>

@@ -2,17 +2,17 @@
 // running, the start-up sequence (splash for a second, main window with the
 // catalogue, hidden About box), the conversion the command line asks for,
 // then the message loop.
-#include "Application.h"
-#include "ConvTbl0.h"
-#include "ConvTbl2.h"
-#include "DisplayCheck.h"
-#include "NumberForms.h"
-#include "OneZorvik.h"
-#include "SessionBus.h"
-#include "StartAhead.h"
-#include "StartOnConversion.h"
-#include "StartOptions.h"
-#include "TfrmMain.h"
+#include "app/Application.h"
+#include "app/DisplayCheck.h"
+#include "app/OneZorvik.h"
+#include "app/SessionBus.h"
+#include "app/StartAhead.h"
+#include "app/StartOnConversion.h"
+#include "app/StartOptions.h"
+#include "numbers/NumberForms.h"
+#include "ui/ConvTbl0.h"
+#include "ui/ConvTbl2.h"
+#include "ui/TfrmMain.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,9 +1,9 @@
 // The application object: title, icon, the one command dispatcher with its
 // error box, the simple message box, and the main window's life.
-#include "Application.h"
+#include "app/Application.h"
 
-#include "Errors.h"
-#include "StartAhead.h"
+#include "app/StartAhead.h"
+#include "base/Errors.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -112,7 +112,7 @@ void TApplication::SetMainForm(QWidget* form) {
         connect(form->windowHandle(), &QWindow::windowStateChanged, this,
                 [this, form](Qt::WindowState state) {
                     if (form == mainForm_ && state == Qt::WindowMinimized && OnMinimize)
-                        OnMinimize();
+                        Run(OnMinimize);
                 });
     }
 }
@@ -132,8 +132,8 @@ bool TApplication::eventFilter(QObject* watched, QEvent* event) {
         const bool was =
             static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized;
         const bool is = mainForm_->windowState() & Qt::WindowMinimized;
-        if (is && !was && OnMinimize) OnMinimize();
-        if (was && !is && OnRestore) OnRestore();
+        if (is && !was && OnMinimize) Run(OnMinimize);
+        if (was && !is && OnRestore) Run(OnRestore);
         return false;
     }
     default:

@@ -1,5 +1,5 @@
 // A StatusNotifierItem through QSystemTrayIcon, its menu and its clicks.
-#include "StatusNotifierIcon.h"
+#include "trayicon/sni/StatusNotifierIcon.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -19,24 +19,24 @@ std::uint32_t Now() {
 } // namespace
 
 TStatusNotifierIcon::TStatusNotifierIcon(const QIcon& Icon, const QString& Tip, QObject* Parent)
-    : QObject(Parent), FIcon(std::make_unique<QSystemTrayIcon>(this)) {
-    connect(FIcon.get(), &QSystemTrayIcon::activated, this,
+    : QObject(Parent), icon_(std::make_unique<QSystemTrayIcon>(this)) {
+    connect(icon_.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 const auto interval =
                     static_cast<std::uint32_t>(std::max(0, QApplication::doubleClickInterval()));
                 std::vector<std::uint32_t> messages;
                 switch (reason) {
                 case QSystemTrayIcon::Trigger:
-                    messages = FClicks.Click(TMouseButton::mbLeft, Now(), interval);
+                    messages = clicks_.Click(TMouseButton::mbLeft, Now(), interval);
                     break;
                 case QSystemTrayIcon::DoubleClick:
-                    messages = FClicks.DoubleClick(TMouseButton::mbLeft, Now());
+                    messages = clicks_.DoubleClick(TMouseButton::mbLeft, Now());
                     break;
                 case QSystemTrayIcon::Context:
-                    messages = FClicks.Click(TMouseButton::mbRight, Now(), interval);
+                    messages = clicks_.Click(TMouseButton::mbRight, Now(), interval);
                     break;
                 case QSystemTrayIcon::MiddleClick:
-                    messages = FClicks.Click(TMouseButton::mbMiddle, Now(), interval);
+                    messages = clicks_.Click(TMouseButton::mbMiddle, Now(), interval);
                     break;
                 default: // Scroll and the rest are bound to nothing
                     return;
@@ -48,31 +48,31 @@ TStatusNotifierIcon::TStatusNotifierIcon(const QIcon& Icon, const QString& Tip, 
             });
     SetIcon(Icon);
     SetTip(Tip);
-    FIcon->show();
+    icon_->show();
 }
 
 TStatusNotifierIcon::~TStatusNotifierIcon() = default;
 
 void TStatusNotifierIcon::SetIcon(const QIcon& Icon) {
-    FIcon->setIcon(Icon);
+    icon_->setIcon(Icon);
 }
 
 void TStatusNotifierIcon::SetTip(const QString& Tip) {
-    FIcon->setToolTip(Tip);
+    icon_->setToolTip(Tip);
 }
 
 void TStatusNotifierIcon::SetMenu(QMenu* TrayMenu) {
     if (!TrayMenu) return;
-    if (!FHostMenu) FHostMenu = std::make_unique<QMenu>();
-    for (QAction* action : FHostMenu->actions())
-        FHostMenu->removeAction(action);
-    FHostMenu->addActions(TrayMenu->actions());
-    FIcon->setContextMenu(FHostMenu.get());
+    if (!hostMenu_) hostMenu_ = std::make_unique<QMenu>();
+    for (QAction* action : hostMenu_->actions())
+        hostMenu_->removeAction(action);
+    hostMenu_->addActions(TrayMenu->actions());
+    icon_->setContextMenu(hostMenu_.get());
 }
 
 void TStatusNotifierIcon::Withdraw() {
-    FIcon->hide();
-    if (FHostMenu) FHostMenu->hide();
+    icon_->hide();
+    if (hostMenu_) hostMenu_->hide();
 }
 
 } // namespace zorvik

@@ -1,10 +1,10 @@
 // Following the XEmbed system tray's selection and routing our icon windows'
 // events to them.
-#include "XEmbedTray.h"
+#include "trayicon/xembed/XEmbedTray.h"
 
-#include "TrayIconImage.h"
-#include "XEmbedIcon.h"
-#include "XcbReply.h"
+#include "trayicon/linux/XcbReply.h"
+#include "trayicon/xembed/TrayIconImage.h"
+#include "trayicon/xembed/XEmbedIcon.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -61,27 +61,27 @@ TXEmbedTray* TXEmbedTray::Create(QObject* Parent) {
 
 TXEmbedTray::TXEmbedTray(QObject* Parent, xcb_connection_t* Connection, int ScreenNumber)
     : QObject(Parent) {
-    FDisplay.Connection = Connection;
+    display_.Connection = Connection;
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(Connection));
     for (int i = 0; i < ScreenNumber && it.rem > 0; ++i)
         xcb_screen_next(&it);
     // Depth and visual of the screen the program runs on, not the first one.
-    FDisplay.Root = it.data->root;
-    FDisplay.RootVisual = it.data->root_visual;
-    FDisplay.RootDepth = it.data->root_depth;
+    display_.Root = it.data->root;
+    display_.RootVisual = it.data->root_visual;
+    display_.RootDepth = it.data->root_depth;
     const std::string selection = "_NET_SYSTEM_TRAY_S" + std::to_string(ScreenNumber);
-    InternAtoms({{selection.c_str(), &FSelection},
-                 {"MANAGER", &FManagerAtom},
-                 {"_NET_SYSTEM_TRAY_VISUAL", &FTrayVisualAtom},
-                 {"_NET_SYSTEM_TRAY_OPCODE", &FDisplay.Opcode},
-                 {"_XEMBED", &FDisplay.XEmbed},
-                 {"_XEMBED_INFO", &FDisplay.XEmbedInfo},
-                 {"_NET_WM_NAME", &FDisplay.NetWmName},
-                 {"UTF8_STRING", &FDisplay.Utf8String},
-                 {"_NET_WM_WINDOW_OPACITY", &FDisplay.NetWmWindowOpacity}});
+    InternAtoms({{selection.c_str(), &selection_},
+                 {"MANAGER", &managerAtom_},
+                 {"_NET_SYSTEM_TRAY_VISUAL", &trayVisualAtom_},
+                 {"_NET_SYSTEM_TRAY_OPCODE", &display_.Opcode},
+                 {"_XEMBED", &display_.XEmbed},
+                 {"_XEMBED_INFO", &display_.XEmbedInfo},
+                 {"_NET_WM_NAME", &display_.NetWmName},
+                 {"UTF8_STRING", &display_.Utf8String},
+                 {"_NET_WM_WINDOW_OPACITY", &display_.NetWmWindowOpacity}});
     // A tray announces itself to the root window's structure listeners, who
     // also hear of the screen changing size.
-    AddEventMask(FDisplay.Root, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+    AddEventMask(display_.Root, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
     FindTray();
     QCoreApplication::instance()->installNativeEventFilter(this);
 }
@@ -91,7 +91,7 @@ TXEmbedTray::~TXEmbedTray() {
 }
 
 void TXEmbedTray::InternAtoms(std::initializer_list<std::pair<const char*, std::uint32_t*>> Atoms) {
-    xcb_connection_t* c = FDisplay.Connection;
+    xcb_connection_t* c = display_.Connection;
     // Every request goes out before the first reply is read: one round trip
     // to the server for them all, not one each.
     std::vector<xcb_intern_atom_cookie_t> cookies;
@@ -107,7 +107,7 @@ void TXEmbedTray::InternAtoms(std::initializer_list<std::pair<const char*, std::
 }
 
 void TXEmbedTray::AddEventMask(std::uint32_t Window, std::uint32_t Mask) {
-    xcb_connection_t* c = FDisplay.Connection;
+    xcb_connection_t* c = display_.Connection;
     // Keep whatever this connection already listens to on that window.
     TReply attrs(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, Window), nullptr));
     if (!attrs) return; // the window is already gone
@@ -116,41 +116,41 @@ void TXEmbedTray::AddEventMask(std::uint32_t Window, std::uint32_t Mask) {
 }
 
 bool TXEmbedTray::FindTray() {
-    xcb_connection_t* c = FDisplay.Connection;
-    const std::uint32_t before = FTray;
+    xcb_connection_t* c = display_.Connection;
+    const std::uint32_t before = tray_;
     xcb_grab_server(c);
-    TReply reply(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, FSelection), nullptr));
-    FTray = reply ? reply->owner : 0;
-    if (FTray) {
-        AddEventMask(FTray, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE);
+    TReply reply(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection_), nullptr));
+    tray_ = reply ? reply->owner : 0;
+    if (tray_) {
+        AddEventMask(tray_, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE);
         ReadTrayVisual();
     }
     xcb_ungrab_server(c);
     xcb_flush(c);
-    return FTray != before;
+    return tray_ != before;
 }
 
 bool TXEmbedTray::ReadTrayVisual() {
-    const std::uint32_t before = FArgbVisual;
-    FArgbVisual = 0;
-    xcb_connection_t* c = FDisplay.Connection;
+    const std::uint32_t before = argbVisual_;
+    argbVisual_ = 0;
+    xcb_connection_t* c = display_.Connection;
     TReply prop(xcb_get_property_reply(
-        c, xcb_get_property(c, 0, FTray, FTrayVisualAtom, XCB_ATOM_VISUALID, 0, 1), nullptr));
+        c, xcb_get_property(c, 0, tray_, trayVisualAtom_, XCB_ATOM_VISUALID, 0, 1), nullptr));
     if (prop && prop->format == 32 && xcb_get_property_value_length(prop.Value) >= 4) {
         const auto visual = *static_cast<std::uint32_t*>(xcb_get_property_value(prop.Value));
         // Only a 32-bit true-colour visual carries an alpha channel to draw with.
-        if (FDisplay.Format(32, visual).Drawable()) FArgbVisual = visual;
+        if (display_.Format(32, visual).Drawable()) argbVisual_ = visual;
     }
-    return FArgbVisual != before;
+    return argbVisual_ != before;
 }
 
 std::unique_ptr<TXEmbedIcon> TXEmbedTray::Dock(const QIcon& Icon, const QString& Tip) {
-    if (!FTray) return nullptr;
+    if (!tray_) return nullptr;
     auto icon = std::make_unique<TXEmbedIcon>(this, Icon, Tip);
     const std::uint32_t window = icon->Window();
-    FIcons[window] = icon.get();
+    icons_[window] = icon.get();
     // An icon's events are routed to it for as long as it lives.
-    connect(icon.get(), &QObject::destroyed, this, [this, window] { FIcons.erase(window); });
+    connect(icon.get(), &QObject::destroyed, this, [this, window] { icons_.erase(window); });
     return icon;
 }
 
@@ -160,8 +160,8 @@ bool TXEmbedTray::nativeEventFilter(const QByteArray& EventType, void* Message, 
     switch (event->response_type & ~0x80) {
     case XCB_CLIENT_MESSAGE: {
         auto* cm = reinterpret_cast<xcb_client_message_event_t*>(event);
-        if (cm->type == FManagerAtom && cm->window == FDisplay.Root &&
-            cm->data.data32[1] == FSelection) {
+        if (cm->type == managerAtom_ && cm->window == display_.Root &&
+            cm->data.data32[1] == selection_) {
             // A MANAGER from the tray we already have changes nothing.
             if (FindTray()) emit OwnerChanged();
             return false;
@@ -170,9 +170,9 @@ bool TXEmbedTray::nativeEventFilter(const QByteArray& EventType, void* Message, 
     }
     case XCB_DESTROY_NOTIFY: {
         auto* dn = reinterpret_cast<xcb_destroy_notify_event_t*>(event);
-        if (FTray && dn->window == FTray) {
+        if (tray_ && dn->window == tray_) {
             // Another tray may have taken the selection already.
-            FTray = 0;
+            tray_ = 0;
             FindTray();
             emit OwnerChanged();
             return false;
@@ -181,7 +181,7 @@ bool TXEmbedTray::nativeEventFilter(const QByteArray& EventType, void* Message, 
     }
     case XCB_PROPERTY_NOTIFY: {
         auto* pn = reinterpret_cast<xcb_property_notify_event_t*>(event);
-        if (FTray && pn->window == FTray && pn->atom == FTrayVisualAtom) {
+        if (tray_ && pn->window == tray_ && pn->atom == trayVisualAtom_) {
             if (ReadTrayVisual()) emit VisualChanged();
             return false;
         }
@@ -190,8 +190,8 @@ bool TXEmbedTray::nativeEventFilter(const QByteArray& EventType, void* Message, 
     case XCB_CONFIGURE_NOTIFY: {
         // The screen changed size (xrandr, a laptop docked): what is on it
         // now may have changed for every icon.
-        if (reinterpret_cast<xcb_configure_notify_event_t*>(event)->window == FDisplay.Root) {
-            for (auto& [window, icon] : FIcons)
+        if (reinterpret_cast<xcb_configure_notify_event_t*>(event)->window == display_.Root) {
+            for (auto& [window, icon] : icons_)
                 icon->Evaluate();
             return false;
         }
@@ -245,11 +245,11 @@ bool TXEmbedTray::Route(const void* Event) {
     default:
         return false;
     }
-    auto it = FIcons.find(window);
-    if (it == FIcons.end()) return false;
+    auto it = icons_.find(window);
+    if (it == icons_.end()) return false;
     TXEmbedIcon* icon = it->second;
     // A window the tray destroyed hears nothing more.
-    if ((event->response_type & ~0x80) == XCB_DESTROY_NOTIFY) FIcons.erase(it);
+    if ((event->response_type & ~0x80) == XCB_DESTROY_NOTIFY) icons_.erase(it);
     icon->HandleEvent(event);
     return true; // our own window: Qt knows nothing of it
 }

@@ -27,6 +27,8 @@ public:
     QWidget* MainForm() const { return mainForm_; }
     QWidget* TaskbarWindow() const;
 
+    // Raised through Run, as every handler of the program's is: their errors
+    // end in the standard error box.
     std::function<void()> OnMinimize;
     std::function<void()> OnRestore;
     // The program starts to end (Exit, Quit, the close box): the first thing

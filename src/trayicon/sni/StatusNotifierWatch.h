@@ -45,17 +45,17 @@ public:
     void Start();
 
     // The first answer is in (or the wait for it gave up).
-    bool Settled() const { return FSettled; }
+    bool Settled() const { return settled_; }
     // A watcher runs and a host is registered with it.
-    bool HostReady() const { return FHostReady; }
+    bool HostReady() const { return hostReady_; }
     // An item of this process is registered with the watcher.
-    bool ItemShown() const { return FItemShown; }
+    bool ItemShown() const { return itemShown_; }
     // A session bus is connected, or may yet be.
-    bool BusReachable() const { return !FBusFailed; }
+    bool BusReachable() const { return !busFailed_; }
 
     // One more of our icons was made (Qt names each icon's connection by its
     // number): told before the watcher is asked about it.
-    void NoteIconMade() { ++FIconsMade; }
+    void NoteIconMade() { ++iconsMade_; }
 
 public slots:
     // Reads the watcher's state again.
@@ -92,16 +92,16 @@ private:
     QStringList OwnIconConnections() const;
     static bool ListsOwn(const QStringList& Items, const QStringList& OwnNames);
 
-    std::unique_ptr<QDBusConnection> FBus;
-    QThread* FConnecting = nullptr;
-    std::uint64_t FGeneration = 0;
-    bool FSettled = false;
-    bool FBusFailed = false;
-    int FIconsMade = 0;
-    bool FHostReady = false;
-    bool FItemShown = false;
-    QTimer FAskAgain;
-    QTimer FRefreshSoon;
+    std::unique_ptr<QDBusConnection> bus_;
+    QThread* connecting_ = nullptr;
+    std::uint64_t generation_ = 0;
+    bool settled_ = false;
+    bool busFailed_ = false;
+    int iconsMade_ = 0;
+    bool hostReady_ = false;
+    bool itemShown_ = false;
+    QTimer askAgain_;
+    QTimer refreshSoon_;
 };
 
 } // namespace zorvik

@@ -1,8 +1,8 @@
 // The running mark: a bound name in the abstract socket namespace, and the
 // probe that tries to bind it.
-#include "RunningMark.h"
+#include "app/RunningMark.h"
 
-#include "OneZorvik.h"
+#include "app/OneZorvik.h"
 
 #include <cstddef>
 #include <cstdint>

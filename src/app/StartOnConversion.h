@@ -3,7 +3,7 @@
 // or when another start hands its request over.
 #pragma once
 
-#include "StartOptions.h"
+#include "app/StartOptions.h"
 
 #include <QVariantMap>
 

@@ -1,8 +1,8 @@
 // X11Activation: _NET_ACTIVE_WINDOW with the launch's time, and the startup
 // notification's "remove" message, sent through Qt's own X connection.
-#include "X11Activation.h"
+#include "app/X11Activation.h"
 
-#include "XcbReply.h"
+#include "trayicon/linux/XcbReply.h"
 
 #include <QGuiApplication>
 #include <QRegularExpression>
