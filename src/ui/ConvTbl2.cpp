@@ -59,6 +59,9 @@ TAboutBox::TAboutBox()
     Label2 = MakeArialLabel(Panel1, "Label2", QStringLiteral("Zorvik"), QRect(127, 17, 0, 19), 16,
                             QColor(0, 0, 255), true);
     Label2->resize(Label2->sizeHint().width(), 19);
+    Address = MakeArialLabel(Panel1, "Address", QStringLiteral(ZORVIK_HOMEPAGE),
+                             QRect(127, 40, 0, 14), 11, QColor(0, 0, 128));
+    Address->resize(Address->sizeHint().width(), 14);
 }
 
 // A new theme while the box exists: its design colours follow.

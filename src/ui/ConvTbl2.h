@@ -22,6 +22,8 @@ public:
     QLabel* Comments = nullptr;
     QWidget* Image2 = nullptr;
     QLabel* Label2 = nullptr;
+    // The project's address, under the name: where questions and faults go.
+    QLabel* Address = nullptr;
 
     void OKButtonClick();
     // Makes the box visible and brings it to the front; centred the first time.

@@ -40,6 +40,15 @@ zcat "$man" | grep -q "^\.TH ZORVIK-CONVERT 1 .*\"Zorvik $version\"" ||
   fail "the manual page does not name version $version"
 warnings=$(zcat "$man" | groff -ww -z -man -Tutf8 2>&1)
 [ -z "$warnings" ] || fail "groff warns about the manual page: $warnings"
+# The window's manual page: the same checks.
+man=$root/usr/share/man/man1/zorvik.1.gz
+zcat "$man" | grep -q "^\.TH ZORVIK 1 .*\"Zorvik $version\"" ||
+  fail "the window's manual page does not name version $version"
+window_version=$("$root/usr/bin/zorvik" --version | sed -n '1s/.* //p')
+[ "$window_version" = "$version" ] ||
+  fail "zorvik says version $window_version, zorvik-convert $version"
+warnings=$(zcat "$man" | groff -ww -z -man -Tutf8 2>&1)
+[ -z "$warnings" ] || fail "groff warns about the window's manual page: $warnings"
 for png in "$root"/usr/share/icons/hicolor/*x*/apps/zorvik.png; do
   folder=$(basename "$(dirname "$(dirname "$png")")")
   drawn=$(identify -format '%wx%h' "$png")
@@ -58,6 +67,21 @@ icon=$(sed -n 's/^Icon=//p' "$desktop")
   fail "the desktop entry's icon '$icon' is not installed"
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
   fail "the metainfo does not launch $app_id.desktop"
+# The project's address, the one the About box shows, and the screenshot:
+# its address names a file of this source tree, drawn at the size declared.
+grep -qx "  <url type=\"homepage\">${ZORVIK_HOMEPAGE:?}</url>" "$metainfo" ||
+  fail "the metainfo's homepage is not $ZORVIK_HOMEPAGE"
+shots=0
+while read -r width height address; do
+  shots=$((shots + 1))
+  file=${address#https://raw.githubusercontent.com/zorvik/zorvik/main/}
+  [ "$file" != "$address" ] || fail "the screenshot $address is not a file of the repository"
+  [ -f "${ZORVIK_SOURCE_DIR:?}/$file" ] || fail "the screenshot $file is not in the source tree"
+  drawn=$(identify -format '%m %wx%h' "$ZORVIK_SOURCE_DIR/$file")
+  [ "$drawn" = "PNG ${width}x$height" ] ||
+    fail "the screenshot $file is $drawn, the metainfo says PNG ${width}x$height"
+done < <(sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">\(.*\)</image>.*|\1 \2 \3|p' "$metainfo")
+[ "$shots" -gt 0 ] || fail "the metainfo shows no screenshot"
 # The desktop search provider: the bus starts the installed program by its
 # full path; GNOME Shell and KRunner reach it by the bus name and object path
 # the service serves, and GNOME Shell shows it under the installed entry.

@@ -53,6 +53,7 @@ TEST_F(AboutTest, DesignAndNotModal) {
     QApplication::setPalette(system);
     EXPECT_EQ(AboutBox->Version->text(), "Version 0.8  Release 1      1998.  12.  10.");
     EXPECT_EQ(AboutBox->Label2->text(), "Zorvik");
+    EXPECT_EQ(AboutBox->Address->text(), "https://github.com/zorvik/zorvik");
     const QRect screen = AboutBox->screen()->geometry();
     const QSize outer = AboutBox->frameGeometry().size();
     // Centred, give or take the frame the window system adds once it shows.
@@ -88,6 +89,21 @@ TEST_F(AboutTest, ShowsAgainWhereItWasLeft) {
     AboutBox->OKButton->click();
     ShowAbout();
     EXPECT_EQ(AboutBox->pos(), moved);
+}
+
+// The address sits whole inside the panel, clear of the box's other texts
+// and the logo.
+TEST_F(AboutTest, AddressShowsWholeBesideTheOtherTexts) {
+    ShowAbout();
+    QLabel* address = AboutBox->Address;
+    ASSERT_TRUE(address->isVisibleTo(AboutBox));
+    const QRect shown = address->geometry();
+    EXPECT_TRUE(AboutBox->Panel1->rect().contains(shown)) << shown.x() << "," << shown.y();
+    EXPECT_LE(address->sizeHint().width(), shown.width());
+    EXPECT_LE(address->sizeHint().height(), shown.height());
+    for (QWidget* other : {static_cast<QWidget*>(AboutBox->Label2), static_cast<QWidget*>(AboutBox->Version),
+                           static_cast<QWidget*>(AboutBox->Comments), AboutBox->Image2})
+        EXPECT_FALSE(shown.intersects(other->geometry())) << other->objectName().toStdString();
 }
 
 TEST_F(AboutTest, ExitWithTheAboutBoxOpenClosesTheMainWindow) {

@@ -175,6 +175,7 @@ TEST_F(ThemeColours, EveryColouredTextReads) {
              TColouredText{ConvTbl2::AboutBox->Label2, QPalette::WindowText, blue},
              TColouredText{ConvTbl2::AboutBox->Version, QPalette::WindowText, magenta},
              TColouredText{ConvTbl2::AboutBox->Comments, QPalette::WindowText, navy},
+             TColouredText{ConvTbl2::AboutBox->Address, QPalette::WindowText, navy},
              TColouredText{ConvTbl2::AboutBox->OKButton, QPalette::ButtonText, black},
          })
         ExpectReadable(about, text);
