@@ -125,7 +125,8 @@ TEST(FormatForms, SpecialValuesAndDecimalMark) {
 // range, the general form's layouts on either side of each border (E above
 // 15 or below -3) and the carries where 15 or 17 nines round up, the last
 // unit below or above a power of ten. Both writers, both marks, through the
-// append-style writer and the string one.
+// append-style writer and the string one. (Long for a function: a table,
+// one bit pattern a row.)
 TEST(FormatForms, BitPatternsAtTheBorders) {
     const struct {
         std::uint16_t signAndExponent;
