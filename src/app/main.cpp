@@ -68,77 +68,47 @@ void AskForFaces() {
         QFontMetrics(face).height();
 }
 
-} // namespace
+// The start's first steps, before Qt runs: the command line's own faults,
+// --help and --version, then the hand-over to a Zorvik already running.
+// The exit code of a start that ends there (no display connection, no
+// second splash, window or tray icon); nullopt for one that goes on.
+std::optional<int> EndBeforeQt(int argc, char* argv[], bool hasBus,
+                               const QVariantMap& platformData) {
+    const std::vector<std::string> args =
+        WithoutQtOptions(std::vector<std::string>(argv, argv + argc));
+    if (const TStartOptions early = ReadStartOptions(args); EndsHere(early))
+        return *early.ExitCode;
+    TWindowRequest request{{}, platformData};
+    for (std::size_t i = 1; i < args.size(); ++i)
+        request.Options << QString::fromStdString(args[i]);
+    QString error;
+    const TStartRole role =
+        hasBus ? HandOverBeforeQt(argc, argv, request, &error).value_or(TStartRole::First)
+               : TStartRole::NoBus;
+    return EndOfStart(role, error);
+}
 
-int main(int argc, char* argv[]) {
-    LoadNumberSettings();
-    // Before anything asks libdbus for the session bus: with none known,
-    // nothing may make it start one.
-    const bool hasBus = KeepToAKnownSessionBus();
-    const QVariantMap platformData = PlatformDataFromEnvironment();
+// Again with the name claimed: a Zorvik may have started meanwhile. The exit
+// code of a start handed over or refused now; nullopt for the first one.
+std::optional<int> EndOnceClaimed(TApplicationService& service, int argc, char* argv[],
+                                  const QVariantMap& platformData) {
+    TWindowRequest request{{}, platformData};
+    for (int i = 1; i < argc; ++i)
+        request.Options << QString::fromLocal8Bit(argv[i]);
+    QString error;
+    const TStartRole role = ClaimOrHandOver(service, request, &error);
+    return EndOfStart(role, error);
+}
 
-    // The command line's own faults, --help and --version first, read before
-    // Qt runs; then a Zorvik already running takes the request, and this
-    // start ends here: no display connection, no second splash, window or
-    // tray icon.
-    {
-        const std::vector<std::string> args =
-            WithoutQtOptions(std::vector<std::string>(argv, argv + argc));
-        if (const TStartOptions early = ReadStartOptions(args); EndsHere(early))
-            return *early.ExitCode;
-        TWindowRequest request{{}, platformData};
-        for (std::size_t i = 1; i < args.size(); ++i)
-            request.Options << QString::fromStdString(args[i]);
-        QString error;
-        const TStartRole role =
-            hasBus ? HandOverBeforeQt(argc, argv, request, &error).value_or(TStartRole::First)
-                   : TStartRole::NoBus;
-        if (const std::optional<int> code = EndOfStart(role, error)) return *code;
-    }
-
-    // Without a display Qt would abort in its platform plugin; say it plainly.
-    if (const std::optional<std::string> why = WhyNoDisplay(argc, argv)) {
-        std::fputs(why->c_str(), stderr);
-        return 1;
-    }
-
-    QApplication qtApplication(argc, argv);
-    TApplication application;
-    // The splash's face, the logo and the icon's pictures are made on a
-    // thread of their own while the start waits on the bus.
-    TStartAhead ahead(ConvTbl0::TfrmSplash::Face());
-    // The window's Wayland app id, and what desktops match against the
-    // desktop file's name.
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
-    const TStartOptions options = ReadCommandLine(argc, argv);
-    if (EndsHere(options)) return *options.ExitCode;
-
-    // Again with the name claimed: a Zorvik may have started meanwhile.
-    TApplicationService service(QDBusConnection::sessionBus());
-    {
-        TWindowRequest request{{}, platformData};
-        for (int i = 1; i < argc; ++i)
-            request.Options << QString::fromLocal8Bit(argv[i]);
-        QString error;
-        const TStartRole role = ClaimOrHandOver(service, request, &error);
-        if (const std::optional<int> code = EndOfStart(role, error)) return *code;
-    }
-
-    // The name goes first, so that a start made while this instance ends
-    // begins afresh.
-    application.OnEnding = [&service] { service.Release(); };
-    // Waited for wherever the start ends.
-    const std::unique_ptr<QThread, void (*)(QThread*)> faces(QThread::create(AskForFaces),
-                                                             [](QThread* thread) {
-                                                                 thread->wait();
-                                                                 delete thread;
-                                                             });
+// The splash for its second, then the main window with the catalogue and
+// the hidden About box. False, the fault shown, when a form cannot be made.
+bool CreateForms(TApplication& application, QThread& faces) {
     try {
         ConvTbl0::frmSplash = new ConvTbl0::TfrmSplash();
         ConvTbl0::frmSplash->ShowPainted();
         // The splash stays up for its second with no event loop running;
         // meanwhile the main window's faces are asked for on a thread.
-        faces->start();
+        faces.start();
         QThread::msleep(1000);
 
         {
@@ -153,8 +123,14 @@ int main(int argc, char* argv[]) {
         ConvTbl0::frmSplash = nullptr;
     } catch (const std::exception& e) {
         application.ShowStartupError(e);
-        return 1;
+        return false;
     }
+    return true;
+}
+
+// The message loop, with the conversion the command line asks for and later
+// starts' requests, then the end of the run; the program's exit code.
+int Run(TApplication& application, TApplicationService& service, const TStartOptions& options) {
     // Once the loop runs, so that a box Calc raises is an ordinary modal box.
     if (options.Conversion && ConvTbl1::frmMain)
         QTimer::singleShot(0, ConvTbl1::frmMain, [&options] {
@@ -174,4 +150,48 @@ int main(int argc, char* argv[]) {
     delete ConvTbl2::AboutBox;
     delete ConvTbl1::frmMain;
     return code;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    LoadNumberSettings();
+    // Before anything asks libdbus for the session bus: with none known,
+    // nothing may make it start one.
+    const bool hasBus = KeepToAKnownSessionBus();
+    const QVariantMap platformData = PlatformDataFromEnvironment();
+    if (const std::optional<int> code = EndBeforeQt(argc, argv, hasBus, platformData)) return *code;
+
+    // Without a display Qt would abort in its platform plugin; say it plainly.
+    if (const std::optional<std::string> why = WhyNoDisplay(argc, argv)) {
+        std::fputs(why->c_str(), stderr);
+        return 1;
+    }
+
+    QApplication qtApplication(argc, argv);
+    TApplication application;
+    // The splash's face, the logo and the icon's pictures are made on a
+    // thread of their own while the start waits on the bus.
+    TStartAhead ahead(ConvTbl0::TfrmSplash::Face());
+    // The window's Wayland app id, and what desktops match against the
+    // desktop file's name.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kApplicationId));
+    const TStartOptions options = ReadCommandLine(argc, argv);
+    if (EndsHere(options)) return *options.ExitCode;
+
+    TApplicationService service(QDBusConnection::sessionBus());
+    if (const std::optional<int> code = EndOnceClaimed(service, argc, argv, platformData))
+        return *code;
+
+    // The name goes first, so that a start made while this instance ends
+    // begins afresh.
+    application.OnEnding = [&service] { service.Release(); };
+    // Waited for wherever the start ends.
+    const std::unique_ptr<QThread, void (*)(QThread*)> faces(QThread::create(AskForFaces),
+                                                             [](QThread* thread) {
+                                                                 thread->wait();
+                                                                 delete thread;
+                                                             });
+    if (!CreateForms(application, *faces)) return 1;
+    return Run(application, service, options);
 }

@@ -75,9 +75,13 @@ inline std::uint64_t TenthRounded(std::uint64_t n) {
 }
 
 // The 18-digit integer N (10^17 <= N < 10^18) and the estimate E of the
-// decimal exponent of a normal finite value whose binary exponent is e2:
-// steps 1 to 5 of the digit conversion, in the arithmetic of Extended. Every
-// value can take this way; the usual ones take the integer one below.
+// decimal exponent of a normal finite value whose binary exponent is e2, in
+// the arithmetic of Extended: E = floor(e2 * log10(2)) + 1; N = |value| *
+// 10^(18 - E), scaled by the table powers and rounded to an integer; if N
+// reaches 10^18, N / 10 rounded and E + 1; if N falls below 10^17, E - 1 and
+// scale again. (The writers then keep the digits they show of N and drop its
+// trailing zeros.) Every value can take this way; the usual ones take the
+// integer one below.
 //
 // Few values come here (two of the benchmark's 191). On the x87 unit these
 // steps are a few instructions and stay inline; in software they are many,

@@ -9,8 +9,10 @@
 #include "numbers/NumberForms.h"
 #include "numbers/NumberFormsShared.h"
 
+#include <array>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace zorvik {
 inline namespace ZORVIK_EXTENDED_ABI {
@@ -56,8 +58,9 @@ void WriteDigits(std::uint64_t n, int count, char* out) {
     WriteSmall(low, 9, out + count - 9);
 }
 
-// Steps 6 and 7 on the integer: keep P digits, rounding half up on the digit
-// after them (never on the value itself), then drop trailing zeros. With P a
+// The last two steps of the digit conversion, on the 18-digit integer that
+// EighteenDigits gives: keep P digits, rounding half up on the digit after
+// them (never on the value itself), then drop trailing zeros. With P a
 // constant the divisions become multiplications.
 template <int P> void ToRawDigits(Extended value, RawDigits& r) {
     static_assert(P >= 1 && P <= 18);
@@ -102,63 +105,18 @@ template <int P> void ToRawDigits(Extended value, RawDigits& r) {
     r.IsNegative = look.Negative;
 }
 
+// One instance of ToRawDigits for each precision, 1 to 18, so that each
+// keeps its divisions by constants; index 0 is precision 1.
+using RawDigitsWriter = void (*)(Extended, RawDigits&);
+template <std::size_t... P>
+constexpr std::array<RawDigitsWriter, sizeof...(P)> RawDigitsWriters(std::index_sequence<P...>) {
+    return {&ToRawDigits<static_cast<int>(P) + 1>...};
+}
+constexpr auto kRawDigitsWriters = RawDigitsWriters(std::make_index_sequence<18>{});
+
 void ToRawDigits(Extended value, int precision, RawDigits& r) {
-    switch (precision < 1 ? 1 : precision > 18 ? 18 : precision) {
-    case 1:
-        ToRawDigits<1>(value, r);
-        break;
-    case 2:
-        ToRawDigits<2>(value, r);
-        break;
-    case 3:
-        ToRawDigits<3>(value, r);
-        break;
-    case 4:
-        ToRawDigits<4>(value, r);
-        break;
-    case 5:
-        ToRawDigits<5>(value, r);
-        break;
-    case 6:
-        ToRawDigits<6>(value, r);
-        break;
-    case 7:
-        ToRawDigits<7>(value, r);
-        break;
-    case 8:
-        ToRawDigits<8>(value, r);
-        break;
-    case 9:
-        ToRawDigits<9>(value, r);
-        break;
-    case 10:
-        ToRawDigits<10>(value, r);
-        break;
-    case 11:
-        ToRawDigits<11>(value, r);
-        break;
-    case 12:
-        ToRawDigits<12>(value, r);
-        break;
-    case 13:
-        ToRawDigits<13>(value, r);
-        break;
-    case 14:
-        ToRawDigits<14>(value, r);
-        break;
-    case 15:
-        ToRawDigits<15>(value, r);
-        break;
-    case 16:
-        ToRawDigits<16>(value, r);
-        break;
-    case 17:
-        ToRawDigits<17>(value, r);
-        break;
-    default:
-        ToRawDigits<18>(value, r);
-        break;
-    }
+    const int p = precision < 1 ? 1 : precision > 18 ? 18 : precision;
+    kRawDigitsWriters[static_cast<std::size_t>(p - 1)](value, r);
 }
 
 } // namespace
@@ -242,7 +200,8 @@ char* FormatGeneralTo(char* out, Extended value, char decimalMark) {
     std::uint64_t whole;
     int e;
     EighteenDigits(value, look, whole, e);
-    // Steps 6 and 7 for 15 digits, as ToRawDigits<15> takes them.
+    // 15 digits kept, half up on the next, as ToRawDigits<15> keeps them; the
+    // trailing zeros are dropped below, where the digits are written.
     std::uint64_t kept = whole / 1000;
     if (whole % 1000 >= 500 && ++kept == kPowersOfTen[15]) {
         kept = kPowersOfTen[14];
@@ -310,7 +269,8 @@ char* FormatExponentTo(char* out, Extended value, char decimalMark) {
     std::uint64_t whole;
     int e;
     EighteenDigits(value, look, whole, e);
-    // Steps 6 and 7 for 17 digits, as ToRawDigits<17> takes them.
+    // 17 digits kept, half up on the next, as ToRawDigits<17> keeps them; the
+    // trailing zeros are dropped below, where the digits are written.
     std::uint64_t kept = whole / 10;
     if (whole % 10 >= 5 && ++kept == kPowersOfTen[17]) {
         kept = kPowersOfTen[16];

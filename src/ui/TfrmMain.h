@@ -124,6 +124,10 @@ private:
     class TListAdapter;
 
     void CreateControls();
+    void CreateResultLabels();
+    void CreateConversionItem();
+    void CreateEntryControls();
+    void ChainTabOrderAndCopying();
     void CreateMainMenu();
     void CreateTrayIcon();
     void CreatePopupMenu();

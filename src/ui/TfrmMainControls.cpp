@@ -111,6 +111,16 @@ void TfrmMain::CreateControls() {
     setCentralWidget(client_);
     client_->installEventFilter(this);
 
+    // In the design's order, which is also the order the controls stack in.
+    CreateResultLabels();
+    CreateConversionItem();
+    CreateEntryControls();
+    ChainTabOrderAndCopying();
+    FollowWindowText();
+}
+
+// The caption, the result and the input's label, over the client area.
+void TfrmMain::CreateResultLabels() {
     lblFactor = MakeLabel(client_, "lblFactor",
                           QStringLiteral("Zorvik   (Source * Factor = Destination)"), 5, 11, Blue);
     lblFactor->setToolTip(QStringLiteral("Source * Factor = Destination"));
@@ -118,7 +128,10 @@ void TfrmMain::CreateControls() {
         MakeLabel(client_, "lblCalcResult", QString::fromLatin1(kNoResultText), 317, 39, Blue);
     lblCalcResult->setToolTip(QStringLiteral("Result"));
     lblInputData = MakeLabel(client_, "lblInputData", QStringLiteral("Input Value"), 5, 39, Blue);
+}
 
+// The maroon group box with the two unit lists and their labels.
+void TfrmMain::CreateConversionItem() {
     gboxConversionItem = new QGroupBox(QStringLiteral("  Conversion Item  "), client_);
     gboxConversionItem->setObjectName(QStringLiteral("gboxConversionItem"));
     gboxConversionItem->setFont(Arial12());
@@ -133,7 +146,10 @@ void TfrmMain::CreateControls() {
                               QStringLiteral("Source Item"));
     lboxDestinationItem = MakeList(gboxConversionItem, "lboxDestinationItem",
                                    QRect(249, 36, 243, 215), QStringLiteral("Destination Item"));
+}
 
+// The factor box, F-E, Calc, the input box and the line along the top.
+void TfrmMain::CreateEntryControls() {
     edtFactor =
         MakeEdit(client_, "edtFactor", QString(), QRect(288, 7, 161, 23), QStringLiteral("Factor"));
 
@@ -165,7 +181,11 @@ void TfrmMain::CreateControls() {
     pnlSeparateLine->setGeometry(1, 0, 479, 2);
     pnlSeparateLine->setFocusPolicy(Qt::NoFocus);
     pnlSeparateLine->setAccessibleName(QStringLiteral("Separator line"));
+}
 
+// Tab goes from list to list, to the factor, F-E, Calc and the input; the
+// result and the factor copy as the window's texts do.
+void TfrmMain::ChainTabOrderAndCopying() {
     QWidget::setTabOrder(lboxSourceItem, lboxDestinationItem);
     QWidget::setTabOrder(lboxDestinationItem, edtFactor);
     QWidget::setTabOrder(edtFactor, cboxFE);
@@ -176,7 +196,6 @@ void TfrmMain::CreateControls() {
     MakeCopyable(edtFactor);
     CopyOnTheirKey(lblCalcResult, {lboxSourceItem, lboxDestinationItem, cboxFE, btnCalc},
                    QString::fromLatin1(kNoResultText));
-    FollowWindowText();
 }
 
 // The controls drawn in the system's window-text colour that would not get it

@@ -1,8 +1,8 @@
-// Number texts: ParseInt, ParseFloat, FormatGeneral, FormatExponent and the
-// locale's decimal mark. Expected texts are the digits the program must show;
-// expected values are checked bit for bit against the C library's correctly
-// rounded strtold (taken to the extended format where long double is wider)
-// wherever the one-rounding rule promises the nearest value.
+// Reading number texts: ParseInt, ParseFloat and the locale's decimal mark
+// (the output forms are in test_format_forms.cpp). Expected values are
+// checked bit for bit against the C library's correctly rounded strtold
+// (taken to the extended format where long double is wider) wherever the
+// one-rounding rule promises the nearest value.
 #include "HostLongDouble.h"
 #include "numbers/NumberForms.h"
 
@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <limits>
 #include <random>
 #include <string>
 
@@ -235,140 +234,6 @@ TEST(ParseFloat, UnderflowIsNoError) {
     EXPECT_LT(v, kExtendedMinNormal); // subnormal
     EXPECT_EQ(FormatGeneral(v), "0");
     EXPECT_EQ(FormatExponent(v), "0E0");
-}
-
-// ---------------------------------------------------------------- output forms
-
-TEST(FormatForms, WorkedExamples) {
-    auto p = [](const char* t) { return ParseFloat(t, '.'); };
-    const struct {
-        Extended value;
-        const char* general;
-        const char* exponent;
-    } cases[] = {
-        {0, "0", "0E0"},
-        {1, "1", "1E0"},
-        {12, "12", "1.2E1"},
-        {Extended(1) / 2, "0.5", "5E-1"},
-        {p("0.0254"), "0.0254", "2.54E-2"},
-        {Extended(1) / 3, "0.333333333333333", "3.3333333333333333E-1"},
-        {Extended(2) / 3, "0.666666666666667", "6.6666666666666667E-1"},
-        {p(" .3048") / p(" .0254"), "12", "1.2E1"},
-        {p(" .0254") / p(" .3048"), "0.0833333333333333", "8.3333333333333333E-2"},
-        {p(" 9.46055E+15"), "9.46055E15", "9.46055E15"},
-        {p(" 1E-28"), "1E-28", "1E-28"},
-        {p("1609.344"), "1609.344", "1.609344E3"},
-        {100000, "100000", "1E5"},
-        {p("1E15"), "1E15", "1E15"},
-        {p("1E16"), "1E16", "1E16"},
-        {p("123456789012345678"), "1.23456789012346E17", "1.2345678901234568E17"},
-        {p("0.00001"), "1E-5", "1E-5"},
-        {p("0.000001"), "1E-6", "1E-6"},
-        {p("-2.5"), "-2.5", "-2.5E0"},
-        {-Extended(0), "0", "0E0"},
-        {p("-."), "0", "0E0"},
-        {p("999999999999999.4"), "999999999999999", "9.999999999999994E14"},
-        {p("999999999999999.5"), "1E15", "9.999999999999995E14"}, // 15-digit carry into E = 16
-        {p("1E14"), "100000000000000", "1E14"},
-        {p("0.0001"), "0.0001", "1E-4"},
-        {p("0.00012345"), "0.00012345", "1.2345E-4"},
-        {p("0.0009999999999999995"), "0.001", "9.999999999999995E-4"},
-        {p("1.5E-5"), "1.5E-5", "1.5E-5"},
-        {p("12345678901234567890"), "1.23456789012346E19", "1.2345678901234568E19"},
-        {p("1E100"), "1E100", "1E100"},
-        {p("1E-100"), "1E-100", "1E-100"},
-        {p("1.234567890123454999"), "1.23456789012346", "1.234567890123455E0"},
-        {p("1.00000000000000004999"), "1", "1.0000000000000001E0"},
-        {10, "10", "1E1"},
-        {p("99999999999999999"), "1E17", "9.9999999999999999E16"},
-        {p("999999999999999999"), "1E18", "1E18"},
-        {p("1.1E4932"), "1.1E4932", "1.1E4932"},
-        {Nearest("123.456"), "123.456", "1.23456E2"},
-        {p("-0.001"), "-0.001", "-1E-3"},
-        {kExtendedMinNormal, "3.36210314311209E-4932", "3.3621031431120935E-4932"},
-        {kExtendedMax, "1.18973149535723E4932", "1.1897314953572318E4932"},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(FormatGeneral(c.value), c.general) << Bits(c.value);
-        EXPECT_EQ(FormatExponent(c.value), c.exponent) << Bits(c.value);
-    }
-}
-
-TEST(FormatForms, SpecialValuesAndDecimalMark) {
-    const Extended inf = kExtendedInfinity;
-    const Extended nan = ExtendedFromBits(0x7FFF, 0xC000000000000000ull);
-    for (Extended v : {inf, -inf, nan, -nan}) {
-        EXPECT_EQ(FormatGeneral(v), IsNaN(v) ? "NAN" : "INF");
-        EXPECT_EQ(FormatExponent(v), IsNaN(v) ? "NAN" : "INF");
-    }
-    // An unnormal (exponent set, explicit leading bit clear) is no number.
-    const Extended unnormal = ExtendedFromBits(16383, 0x4000000000000000ull);
-    EXPECT_EQ(FormatGeneral(unnormal), "NAN");
-    EXPECT_EQ(FormatExponent(unnormal), "NAN");
-    EXPECT_EQ(ToDecimalDigits(unnormal, 15).DigitString, "");
-    EXPECT_EQ(FormatGeneral(Extended(1) / 2, ','), "0,5");
-    EXPECT_EQ(FormatGeneral(ParseFloat("1609.344", '.'), ','), "1609,344");
-    EXPECT_EQ(FormatExponent(Extended(1) / 2, ','), "5E-1");
-    EXPECT_EQ(FormatExponent(ParseFloat("1609.344", '.'), ','), "1,609344E3");
-    EXPECT_EQ(FormatGeneral(ParseFloat("1.5E-5", '.'), ','), "1,5E-5");
-}
-
-TEST(ToDecimalDigits, EighteenDigitStringAndScale) {
-    const struct {
-        const char* text;
-        int precision;
-        const char* digits;
-        int scale;
-    } cases[] = {
-        {"0.0254", 18, "254", -1},
-        {"2.5", 18, "25", 1},
-        {"123456789012345678", 18, "123456789012345678", 18},
-        {"123456789012345678", 15, "123456789012346", 18},
-        {"999999999999999999", 17, "1", 19},                // carry out of the first digit
-        {"1.234567890123454999", 15, "123456789012346", 1}, // half up on the string
-        {"1.00000000000000004999", 17, "10000000000000001", 1},
-        {"1E-4931", 18, "1", -4930},
-        {"1E4932", 18, "1", 4933},
-    };
-    for (const auto& c : cases) {
-        const TDecimalDigits r = ToDecimalDigits(ParseFloat(c.text, '.'), c.precision);
-        EXPECT_EQ(r.DigitString, c.digits) << c.text;
-        EXPECT_EQ(r.Scale, c.scale) << c.text;
-        EXPECT_FALSE(r.IsNegative);
-    }
-    const TDecimalDigits negative = ToDecimalDigits(Extended(-5) / 2, 15);
-    EXPECT_TRUE(negative.IsNegative);
-    const TDecimalDigits zero = ToDecimalDigits(-Extended(0), 15);
-    EXPECT_FALSE(zero.IsNegative);
-    EXPECT_EQ(zero.DigitString, "");
-    EXPECT_EQ(zero.Scale, 0);
-}
-
-TEST(ScaleByPowerOfTen, TablesAreTheNearestPowers) {
-    // Powers that use a single table entry give the nearest power itself.
-    for (int n = 0; n <= 4608; ++n) {
-        const bool single = n < 32 || (n % 32 == 0 && n < 512) || n % 512 == 0;
-        if (!single) continue;
-        const std::string text = "1e" + std::to_string(n);
-        EXPECT_TRUE(SameBits(ScaleByPowerOfTen(1, n), Nearest(text))) << text;
-        EXPECT_TRUE(SameBits(ScaleByPowerOfTen(1, -n), 1 / Nearest(text))) << text;
-    }
-    // Composite powers multiply low, then middle, then high, each rounded.
-    const Extended composite = ScaleByPowerOfTen(3, 1234); // 1234 = 18 + 32 * 6 + 512 * 2
-    EXPECT_TRUE(
-        SameBits(composite, Extended(3) * Nearest("1e18") * Nearest("1e192") * Nearest("1e1024")));
-    EXPECT_EQ(ScaleByPowerOfTen(5, 0), 5);
-    EXPECT_EQ(ScaleByPowerOfTen(1, -5120), 0);
-    EXPECT_GT(ScaleByPowerOfTen(1, -5119), -1); // no fault on the way down
-}
-
-TEST(ScaleByPowerOfTen, AcceptsTheWholeIntRange) {
-    // -INT_MIN does not exist: the way down must not negate it.
-    const Extended down = ScaleByPowerOfTen(-2, std::numeric_limits<int>::min());
-    EXPECT_EQ(down, 0);
-    EXPECT_TRUE(SignBit(down));
-    EXPECT_TRUE(IsInf(ScaleByPowerOfTen(2, std::numeric_limits<int>::max())));
-    EXPECT_EQ(ScaleByPowerOfTen(0, std::numeric_limits<int>::max()), 0);
 }
 
 // ---------------------------------------------------------------- locale

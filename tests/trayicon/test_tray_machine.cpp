@@ -4,142 +4,14 @@
 // appears in some row; the rows named after a fault are the sequences that
 // once stranded the window or left two icons. First, the placement rule
 // inside it, as a table of what the two sides know.
-#include "trayicon/TrayMachine.h"
-#include "trayicon/TrayPlacement.h"
+#include "TrayMachineRows.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <ostream>
-#include <string>
-
-namespace zorvik {
-// Readable commands in a failure's message.
-void PrintTo(const TTrayCommand& C, std::ostream* Os) {
-    static const char* const kinds[] = {"MakeSni",    "WithdrawSni", "Dock",
-                                        "Withdraw",   "HideWindow",  "RestoreWindow",
-                                        "CheckLater", "StartTimer",  "StopTimer"};
-    *Os << kinds[int(C.Kind)] << "(icon " << C.Icon;
-    if (C.Docked) *Os << ", docked " << C.Docked << ", tray " << C.Tray << ", visual " << C.Visual;
-    if (C.Kind == TTrayCommand::TKind::StartTimer || C.Kind == TTrayCommand::TKind::StopTimer)
-        *Os << (C.Timer == TTrayTimer::KeepLimit ? ", keep" : ", grace");
-    *Os << ")";
-}
-} // namespace zorvik
-
-using namespace zorvik;
-using TKind = TTrayCommand::TKind;
-
-namespace {
-
-// Commands, as the rows write them.
-TTrayCommand Cmd(TKind Kind, std::uint32_t Icon = 0, std::uint32_t Docked = 0,
-                 std::uint32_t Tray = 0, std::uint32_t Visual = 0) {
-    TTrayCommand c{Kind};
-    c.Icon = Icon;
-    c.Docked = Docked;
-    c.Tray = Tray;
-    c.Visual = Visual;
-    return c;
-}
-TTrayCommand MakeSni() {
-    return Cmd(TKind::MakeSniItem, 1);
-}
-TTrayCommand WithdrawSni() {
-    return Cmd(TKind::WithdrawSniItem, 1);
-}
-TTrayCommand Dock(std::uint32_t Docked, std::uint32_t Tray, std::uint32_t Visual = 0) {
-    return Cmd(TKind::DockXEmbedIcon, 1, Docked, Tray, Visual);
-}
-TTrayCommand Withdraw(std::uint32_t Docked) {
-    TTrayCommand c = Cmd(TKind::WithdrawXEmbedIcon, 1);
-    c.Docked = Docked;
-    return c;
-}
-const TTrayCommand HideW = Cmd(TKind::HideWindow);
-const TTrayCommand RestoreW = Cmd(TKind::RestoreWindow);
-const TTrayCommand CheckLater = Cmd(TKind::CheckStrandedLater);
-TTrayCommand TimerCmd(TKind Kind, TTrayTimer Which) {
-    TTrayCommand c{Kind};
-    c.Timer = Which;
-    if (Which == TTrayTimer::KeepLimit) c.Icon = 1;
-    return c;
-}
-const TTrayCommand StartGrace = TimerCmd(TKind::StartTimer, TTrayTimer::XEmbedTrayGrace);
-const TTrayCommand StopGrace = TimerCmd(TKind::StopTimer, TTrayTimer::XEmbedTrayGrace);
-const TTrayCommand StartKeep = TimerCmd(TKind::StartTimer, TTrayTimer::KeepLimit);
-const TTrayCommand StopKeep = TimerCmd(TKind::StopTimer, TTrayTimer::KeepLimit);
-
-// Watch states.
-TSniWatchState Bus(bool Host, bool Listed, bool Settled = true, bool Reachable = true) {
-    return {Settled, Reachable, Host, Listed};
-}
-const TSniWatchState NoHost = Bus(false, false);
-const TSniWatchState HostOnly = Bus(true, false);
-const TSniWatchState Listed = Bus(true, true);
-const TSniWatchState Unsettled = Bus(false, false, false);
-const TSniWatchState NoBus = Bus(false, false, true, false);
-
-// Inputs, as the rows write them.
-using TInput = std::function<TTrayCommands(TTrayMachine&)>;
-TInput Sni(TSniWatchState S) {
-    return [S](TTrayMachine& M) { return M.SniWatchChanged(S); };
-}
-TInput Owner(std::uint32_t Tray, std::uint32_t Visual = 0) {
-    return [=](TTrayMachine& M) { return M.XEmbedOwnerChanged(Tray, Visual); };
-}
-TInput Visual(std::uint32_t V) {
-    return [V](TTrayMachine& M) { return M.XEmbedVisualChanged(V); };
-}
-TInput Shown(std::uint32_t Docked, bool S = true) {
-    return [=](TTrayMachine& M) { return M.DockedShownChanged(Docked, S); };
-}
-TInput Proxy(std::uint32_t Docked) {
-    return [Docked](TTrayMachine& M) { return M.DockedInProxy(Docked); };
-}
-TInput Elapsed(TTrayTimer T) {
-    return [T](TTrayMachine& M) { return M.TimerElapsed(T, T == TTrayTimer::KeepLimit ? 1 : 0); };
-}
-const TInput Hide = [](TTrayMachine& M) { return M.HideWindow(); };
-const TInput Restore = [](TTrayMachine& M) { return M.RestoreWindow(); };
-const TInput Remove = [](TTrayMachine& M) { return M.RemoveIcon(1); };
-const TInput Check = [](TTrayMachine& M) { return M.CheckStranded(); };
-const TInput End = [](TTrayMachine& M) {
-    M.Ending();
-    return TTrayCommands{};
-};
-
-struct Step {
-    const char* What;
-    TInput Input;
-    TTrayCommands Expect;
-};
-
-struct Sequence {
-    const char* Name;
-    TSniWatchState Bus;  // at start
-    std::uint32_t Tray;  // the XEmbed tray at start (0: none)
-    TTrayCommands Added; // when the program adds its icon
-    std::vector<Step> Steps;
-    bool Shown, Hidden; // at the end
-};
-
-void Play(const Sequence& S) {
-    SCOPED_TRACE(S.Name);
-    TTrayMachine m;
-    EXPECT_EQ(m.Start(S.Bus, S.Tray, 0), TTrayCommands{});
-    EXPECT_EQ(m.AddIcon(1), S.Added);
-    for (const Step& step : S.Steps) {
-        SCOPED_TRACE(step.What);
-        EXPECT_EQ(step.Input(m), step.Expect);
-    }
-    EXPECT_EQ(m.Shown(), S.Shown);
-    EXPECT_EQ(m.Hidden(), S.Hidden);
-}
-
-} // namespace
+using namespace tray_rows;
 
 // Where the icon goes, for each moment of a desktop's start in either order.
+// (Long for a function: a table, one moment a row.)
 TEST(TrayPlacement, OneIconWhereverTheDesktopIs) {
     struct Case {
         const char* name;
@@ -273,7 +145,8 @@ TEST(TrayMachine, OneIconWhereverTheDesktopIs) {
 }
 
 // A desktop starting after the program, in either order, and trays that
-// come, go and change while the window is hidden to them.
+// come, go and change while the window is hidden to them. (Long for a
+// function: a table, one sequence a row.)
 TEST(TrayMachine, TraysComingAndGoing) {
     const Sequence rows[] = {
         {"GNOME on X11 starting: the watcher follows its tray, one icon only",
@@ -361,138 +234,6 @@ TEST(TrayMachine, TraysComingAndGoing) {
          0,
          {MakeSni()},
          {{"minimize", Hide, {HideW}}, {"unlisted", Sni(HostOnly), {RestoreW}}},
-         false,
-         false},
-    };
-    for (const Sequence& s : rows)
-        Play(s);
-}
-
-// The faults this machine was built against, each as the sequence that
-// showed it.
-TEST(TrayMachine, TheSequencesThatOnceStrandedTheWindow) {
-    const Sequence rows[] = {
-        {"Plasma, plasmashell killed while hidden (kded5 and xembedsniproxy stay): the window "
-         "comes back, and the proxy is not docked into again",
-         Listed,
-         30,
-         {MakeSni()},
-         {{"minimize", Hide, {HideW}},
-          {"the host goes: the proxy is the only tray left",
-           Sni(NoHost),
-           {WithdrawSni(), Dock(1, 30), RestoreW}},
-          {"the docked icon is found in a see-through container", Proxy(1), {Withdraw(1)}},
-          {"minimizing now is an ordinary minimize", Hide, {}},
-          {"plasmashell returns", Sni(HostOnly), {MakeSni()}},
-          {"it lists our item", Sni(Listed), {}},
-          {"minimize hides to it again", Hide, {HideW}}},
-         true,
-         true},
-        {"an icon in a proxy that the server calls shown still counts for nothing",
-         NoHost,
-         30,
-         {Dock(1, 30)},
-         {{"embedded", Shown(1), {}},
-          {"minimize", Hide, {HideW}},
-          {"found in the proxy", Proxy(1), {Withdraw(1), RestoreW}}},
-         false,
-         false},
-        {"xembedsniproxy alone, no host: no icon, minimize stays ordinary",
-         NoHost,
-         30,
-         {Dock(1, 30)},
-         {{"found in the proxy", Proxy(1), {Withdraw(1)}}, {"minimize", Hide, {}}},
-         false,
-         false},
-        {"two trays, then a host before the second embeds: neither docked icon is left behind",
-         NoHost,
-         10,
-         {Dock(1, 10)},
-         {{"embedded in tray A", Shown(1), {}},
-          {"minimize", Hide, {HideW}},
-          {"tray B takes the selection: A's icon kept while B's wait runs",
-           Owner(11),
-           {StartGrace}},
-          {"B's wait is over: docked into B, A's icon kept",
-           Elapsed(TTrayTimer::XEmbedTrayGrace),
-           {Dock(2, 11)}},
-          {"a host appears before B embeds: A's icon kept beside the item, for a while",
-           Sni(HostOnly),
-           {MakeSni(), StartKeep}},
-          {"the item is listed: both docked icons go",
-           Sni(Listed),
-           {StopKeep, Withdraw(1), Withdraw(2)}}},
-         true,
-         true},
-        {"the two-icon moment is bounded: an item listed late brings the window back",
-         NoHost,
-         10,
-         {Dock(1, 10)},
-         {{"embedded", Shown(1), {}},
-          {"minimize", Hide, {HideW}},
-          {"a host appears", Sni(HostOnly), {MakeSni(), StartKeep}},
-          {"not listed in time", Elapsed(TTrayTimer::KeepLimit), {Withdraw(1), RestoreW}},
-          {"listed at last", Sni(Listed), {}},
-          {"minimize hides to the item", Hide, {HideW}}},
-         true,
-         true},
-        {"restored while an icon is kept beside an item: the kept icon goes at once",
-         NoHost,
-         10,
-         {Dock(1, 10)},
-         {{"embedded", Shown(1), {}},
-          {"minimize", Hide, {HideW}},
-          {"a host appears", Sni(HostOnly), {MakeSni(), StartKeep}},
-          {"the user restores", Restore, {RestoreW, StopKeep, Withdraw(1)}}},
-         false,
-         false},
-        {"a tray dies and the next one gets its window id (the server reuses a dead client's "
-         "ids): still a new tray",
-         NoHost,
-         10,
-         {Dock(1, 10)},
-         {{"embedded", Shown(1), {}},
-          {"the new owner, same id", Owner(10), {StartGrace, Withdraw(1)}},
-          {"its wait is over", Elapsed(TTrayTimer::XEmbedTrayGrace), {Dock(2, 10)}}},
-         false,
-         false},
-        {"a tray that dies just after announcing itself: the owner is none again",
-         NoHost,
-         0,
-         {},
-         {{"announced", Owner(20), {StartGrace}},
-          {"read as gone", Owner(0), {StopGrace}},
-          {"a late timer changes nothing", Elapsed(TTrayTimer::XEmbedTrayGrace), {}}},
-         false,
-         false},
-    };
-    for (const Sequence& s : rows)
-        Play(s);
-}
-
-// The program removing its icon itself (Quit, the end of a session) never
-// shows the window from inside its own handler.
-TEST(TrayMachine, TheProgramRemovingItsIcon) {
-    const Sequence rows[] = {
-        {"Quit while hidden: the window is looked at after the handler, and stays hidden as "
-         "the program ends",
-         NoHost,
-         10,
-         {Dock(1, 10)},
-         {{"embedded", Shown(1), {}},
-          {"minimize", Hide, {HideW}},
-          {"removed", Remove, {Withdraw(1), CheckLater}},
-          {"the program ends", End, {}},
-          {"looked at", Check, {}}},
-         false,
-         true},
-        {"an icon removed while hidden, the program going on: the window comes back",
-         Listed,
-         0,
-         {MakeSni()},
-         {{"minimize", Hide, {HideW}},
-          {"removed", Remove, {WithdrawSni(), CheckLater}},
-          {"looked at", Check, {RestoreW}}},
          false,
          false},
     };

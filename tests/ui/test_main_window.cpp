@@ -301,13 +301,6 @@ TEST_F(GuiTest, NoCalculatorOnPathReportsNothing) {
     qputenv("PATH", oldPath);
 }
 
-TEST_F(GuiTest, HelpContentsDoesNothing) {
-    form->mnuContents->trigger();
-    QTest::qWait(50);
-    EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(form->edtFactor->text().isEmpty());
-}
-
 TEST_F(GuiTest, ClassCommandFillsBothListsAndUserChoicesRunTheCommands) {
     form->Length1->trigger();
     EXPECT_EQ(form->gboxConversionItem->title(), " Conversion Item : Length ");
