@@ -94,6 +94,34 @@ void AddNotes(const TUnitTable& table, const TReading& r, std::string& note) {
     }
 }
 
+// The zeros each side counts from, where they differ: absolute
+// temperatures on their scales, a gauge pressure against an absolute one.
+void SetZeros(const TReading& x, const TReading& y, TUnitConversion& c) {
+    const ETemperature tx = TemperatureOf(x), ty = TemperatureOf(y);
+    if (tx == ETemperature::Absolute || ty == ETemperature::Absolute) {
+        // Absolute temperatures: each scale's own zero counts.
+        c.Offset = true;
+        c.AbsoluteZeroCheck = true;
+        c.FromValue = x.Value;
+        c.ToValue = y.Value;
+        c.FromZero = tx == ETemperature::Absolute ? x.Zero : Extended(0);
+        c.ToZero = ty == ETemperature::Absolute ? y.Zero : Extended(0);
+        c.LowestValue = CheckedDivide(-c.FromZero, c.FromValue);
+    }
+    // A plain pressure unit keeps the reference the other side names.
+    const bool gaugeToAbsolute =
+        x.Scale == EScale::Gauge && y.Scale == EScale::AbsolutePressure;
+    const bool absoluteToGauge =
+        x.Scale == EScale::AbsolutePressure && y.Scale == EScale::Gauge;
+    if (gaugeToAbsolute || absoluteToGauge) {
+        c.Offset = true;
+        c.FromValue = x.Value;
+        c.ToValue = y.Value;
+        c.FromZero = gaugeToAbsolute ? kAtmosphere : Extended(0);
+        c.ToZero = absoluteToGauge ? kAtmosphere : Extended(0);
+    }
+}
+
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
@@ -143,32 +171,10 @@ EResolved TryConversion(std::string_view from, std::string_view to, TUnitConvers
     c.ToName = std::string(to);
     c.Dimension = x.Dimension;
     c.Factor = CheckedDivide(x.Value, y.Value);
-    const ETemperature tx = TemperatureOf(x), ty = TemperatureOf(y);
-    if (tx == ETemperature::Absolute || ty == ETemperature::Absolute) {
-        // Absolute temperatures: each scale's own zero counts.
-        c.Offset = true;
-        c.AbsoluteZeroCheck = true;
-        c.FromValue = x.Value;
-        c.ToValue = y.Value;
-        c.FromZero = tx == ETemperature::Absolute ? x.Zero : Extended(0);
-        c.ToZero = ty == ETemperature::Absolute ? y.Zero : Extended(0);
-        c.LowestValue = CheckedDivide(-c.FromZero, c.FromValue);
-    }
-    // A plain pressure unit keeps the reference the other side names.
-    const bool gaugeToAbsolute =
-        x.Scale == EScale::Gauge && y.Scale == EScale::AbsolutePressure;
-    const bool absoluteToGauge =
-        x.Scale == EScale::AbsolutePressure && y.Scale == EScale::Gauge;
-    if (gaugeToAbsolute || absoluteToGauge) {
-        c.Offset = true;
-        c.FromValue = x.Value;
-        c.ToValue = y.Value;
-        c.FromZero = gaugeToAbsolute ? kAtmosphere : Extended(0);
-        c.ToZero = absoluteToGauge ? kAtmosphere : Extended(0);
-    }
+    SetZeros(x, y, c);
     AddNotes(table, x, c.Note);
     AddNotes(table, y, c.Note);
-    if (gaugeToAbsolute || absoluteToGauge)
+    if (c.Offset && !c.AbsoluteZeroCheck)
         c.Note += std::string(c.Note.empty() ? "" : "; ") +
                   "gauge pressure counts from the standard atmosphere (101.325 kPa)";
     return EResolved::Converts;

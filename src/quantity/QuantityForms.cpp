@@ -167,6 +167,47 @@ bool IsExpressionText(std::string_view text) {
     return false;
 }
 
+namespace {
+
+// The last part on a grid of Nths ("10 7/8"), carrying into the part
+// before when it rounds up to a whole one of it; false when too large.
+bool WriteOnGrid(Extended value, int grid, Extended ratio, bool carries,
+                 std::vector<std::int64_t>& wholes, std::string& text, bool& approximate) {
+    const Extended scaled = CheckedMultiply(value, grid);
+    if (!(scaled < Extended(std::int64_t{1} << 62))) return false;
+    std::int64_t steps = RoundToInt64(scaled);
+    const Extended off = Extended(steps) - scaled;
+    approximate = (off < 0 ? -off : off) > CheckedDivide(Extended(1), Extended(std::int64_t{1} << 40));
+    if (carries && !(Extended(steps) < CheckedMultiply(ratio, grid))) {
+        ++wholes.back();
+        steps = 0;
+    }
+    const std::int64_t whole = steps / grid, numerator = steps % grid;
+    const std::int64_t common = std::gcd(numerator, std::int64_t{grid});
+    text = numerator == 0 ? std::to_string(whole)
+                          : (whole ? std::to_string(whole) + " " : "") +
+                                std::to_string(numerator / common) + "/" + std::to_string(grid / common);
+    return true;
+}
+
+// The whole numbers of every part but the last, largest first, and what is
+// left of `value` for the last; false when a part's count is too large.
+bool SplitIntoParts(Extended value, const std::vector<TPart>& parts,
+                    std::vector<std::int64_t>& wholes, Extended& rest) {
+    rest = value;
+    for (std::size_t k = 0; k + 1 < parts.size(); ++k) {
+        const Extended count = CheckedDivide(rest, parts[k].Value);
+        if (!(count < Extended(std::int64_t{1} << 62))) return false;
+        const std::int64_t n = Floor(count);
+        wholes.push_back(n);
+        rest = rest - CheckedMultiply(Extended(n), parts[k].Value);
+        if (rest < 0) rest = 0;
+    }
+    return true;
+}
+
+} // namespace
+
 bool WriteInForm(const TQuantity& quantity, std::string_view form, const TAnswerStyle& style,
                  std::string& answer, std::string& why) {
     std::vector<TPart> parts;
@@ -180,63 +221,41 @@ bool WriteInForm(const TQuantity& quantity, std::string_view form, const TAnswer
         return false;
     }
     const bool negative = quantity.Value < 0;
-    Extended rest = negative ? -quantity.Value : quantity.Value;
     std::vector<std::int64_t> wholes;
-    for (std::size_t k = 0; k + 1 < parts.size(); ++k) {
-        const Extended count = CheckedDivide(rest, parts[k].Value);
-        if (!(count < Extended(std::int64_t{1} << 62))) {
-            why = "the answer is too large to write in " + Quoted(form);
-            return false;
-        }
-        const std::int64_t n = Floor(count);
-        wholes.push_back(n);
-        rest = rest - CheckedMultiply(Extended(n), parts[k].Value);
-        if (rest < 0) rest = 0;
+    Extended rest;
+    const std::string tooLarge = "the answer is too large to write in " + Quoted(form);
+    if (!SplitIntoParts(negative ? -quantity.Value : quantity.Value, parts, wholes, rest)) {
+        why = tooLarge;
+        return false;
     }
     const TPart& last = parts.back();
     const Extended lastValue = CheckedDivide(rest, last.Value);
-    // The last part's text, and whether it reached a whole one of the part
-    // before (11.9999... in written as 12): then it carries.
+    // The last part's text; where it reaches a whole one of the part before
+    // (11.9999... in written as 12) it carries.
     std::string lastText;
     bool approximate = false;
-    const Extended ratio =
-        parts.size() > 1 ? CheckedDivide(parts[parts.size() - 2].Value, last.Value) : Extended(0);
+    const bool carries = parts.size() > 1;
+    const Extended ratio = carries ? CheckedDivide(parts[parts.size() - 2].Value, last.Value) : Extended(0);
     if (grid > 0) {
-        const Extended scaled = CheckedMultiply(lastValue, grid);
-        if (!(scaled < Extended(std::int64_t{1} << 62))) {
-            why = "the answer is too large to write in " + Quoted(form);
+        if (!WriteOnGrid(lastValue, grid, ratio, carries, wholes, lastText, approximate)) {
+            why = tooLarge;
             return false;
         }
-        std::int64_t steps = RoundToInt64(scaled);
-        const Extended off = Extended(steps) - scaled;
-        approximate = (off < 0 ? -off : off) > CheckedDivide(Extended(1), Extended(std::int64_t{1} << 40));
-        if (parts.size() > 1 && !(Extended(steps) < CheckedMultiply(ratio, grid))) {
-            ++wholes.back();
-            steps = 0;
-        }
-        const std::int64_t whole = steps / grid, numerator = steps % grid;
-        const std::int64_t common = std::gcd(numerator, std::int64_t{grid});
-        lastText = numerator == 0 ? std::to_string(whole)
-                                  : (whole ? std::to_string(whole) + " " : "") +
-                                        std::to_string(numerator / common) + "/" +
-                                        std::to_string(grid / common);
     } else {
         lastText = Number(lastValue, style);
-        if (parts.size() > 1 && lastText == Number(ratio, style)) {
+        if (carries && lastText == Number(ratio, style)) {
             ++wholes.back();
             lastText = Number(0, style);
         }
     }
     // A carry may fill a part in turn (59 min 60 s -> 1 h 0 min 0 s).
     for (std::size_t k = wholes.size(); k-- > 1;) {
-        const Extended fits = CheckedDivide(parts[k - 1].Value, parts[k].Value);
-        if (Extended(wholes[k]) == fits) {
+        if (Extended(wholes[k]) == CheckedDivide(parts[k - 1].Value, parts[k].Value)) {
             wholes[k] = 0;
             ++wholes[k - 1];
         }
     }
-    answer = negative ? "-" : "";
-    if (approximate) answer = "\u2248 " + answer;
+    answer = std::string(approximate ? "\u2248 " : "") + (negative ? "-" : "");
     bool started = false;
     for (std::size_t k = 0; k < wholes.size(); ++k) {
         if (wholes[k] == 0 && !started) continue; // no leading "0 ft"
@@ -247,58 +266,70 @@ bool WriteInForm(const TQuantity& quantity, std::string_view form, const TAnswer
     return true;
 }
 
+namespace {
+
+// An answer one split of the text gives, and the target it was asked in.
+struct TFound {
+    std::string Answer;
+    std::string_view Target;
+};
+
+// `left` evaluated and written in `target` (a form, or a unit), into
+// `found`; the first reason a split fails kept in `firstWhy`.
+void TryTarget(std::string_view left, std::string_view target, const TAnswerStyle& style,
+               std::vector<TFound>& found, std::string& firstWhy) {
+    TQuantity quantity;
+    std::string reason;
+    int units = 0;
+    if (!EvaluateQuantity(left, style.DecimalMark, quantity, reason, &units) || units == 0) {
+        if (firstWhy.empty() && !reason.empty()) firstWhy = reason;
+        return;
+    }
+    std::string written;
+    if (WriteInForm(quantity, target, style, written, reason)) {
+        found.push_back({written, target});
+        return;
+    }
+    TReadings readings;
+    TReadFault fault;
+    if (!reason.empty() || !ReadUnit(UnitData(), target, readings, fault)) {
+        if (firstWhy.empty() && !reason.empty()) firstWhy = reason;
+        return;
+    }
+    for (std::size_t k = 0; k < readings.Count; ++k) {
+        const TReading& r = readings.Items[k];
+        if (!(r.Dimension == quantity.Dimension)) continue;
+        try {
+            const Extended value = CheckedDivide(quantity.Value, r.Value);
+            std::string inches;
+            // A length asked for in inches, on a grid of --fraction.
+            if (style.Fraction > 0 && r.Unit != kNoUnit &&
+                std::string_view(UnitData().Units[r.Unit].Name) == "in") {
+                WriteInForm(quantity, std::string(target) + "/" + std::to_string(style.Fraction),
+                            style, inches, reason);
+                found.push_back({inches, target});
+            } else {
+                found.push_back({Number(value, style), target});
+            }
+        } catch (const Exception& e) {
+            firstWhy = e.Message();
+        }
+        return;
+    }
+    if (firstWhy.empty())
+        firstWhy = "the answer is " + DimensionPhrase(quantity.Dimension) + " and " + Quoted(target) +
+                   " " + DimensionPhrase(readings.Items[0].Dimension) + ": they do not convert";
+}
+
+} // namespace
+
 bool AnswerExpression(std::string_view text, const TAnswerStyle& style, std::string& answer,
                       std::string& why) {
     text = Trimmed(text);
-    struct TFound {
-        std::string Answer;
-        std::string_view Target;
-    };
     std::vector<TFound> found;
     std::string firstWhy;
     const auto attempt = [&](std::string_view left, std::string_view target) {
-        TQuantity quantity;
-        std::string reason;
-        int units = 0;
-        if (!EvaluateQuantity(left, style.DecimalMark, quantity, reason, &units) || units == 0) {
-            if (firstWhy.empty() && !reason.empty()) firstWhy = reason;
-            return;
-        }
-        std::string written;
-        if (WriteInForm(quantity, target, style, written, reason)) {
-            found.push_back({written, target});
-            return;
-        }
-        TReadings readings;
-        TReadFault fault;
-        if (!reason.empty() || !ReadUnit(UnitData(), target, readings, fault)) {
-            if (firstWhy.empty() && !reason.empty()) firstWhy = reason;
-            return;
-        }
-        for (std::size_t k = 0; k < readings.Count; ++k) {
-            const TReading& r = readings.Items[k];
-            if (!(r.Dimension == quantity.Dimension)) continue;
-            try {
-                const Extended value = CheckedDivide(quantity.Value, r.Value);
-                std::string inches;
-                // A length asked for in inches, on a grid of --fraction.
-                if (style.Fraction > 0 && r.Unit != kNoUnit &&
-                    std::string_view(UnitData().Units[r.Unit].Name) == "in") {
-                    WriteInForm(quantity, std::string(target) + "/" + std::to_string(style.Fraction),
-                                style, inches, reason);
-                    found.push_back({inches, target});
-                } else {
-                    found.push_back({Number(value, style), target});
-                }
-            } catch (const Exception& e) {
-                firstWhy = e.Message();
-            }
-            return;
-        }
-        if (firstWhy.empty())
-            firstWhy = "the answer is " + DimensionPhrase(quantity.Dimension) + " and " +
-                       Quoted(target) + " " + DimensionPhrase(readings.Items[0].Dimension) +
-                       ": they do not convert";
+        TryTarget(left, target, style, found, firstWhy);
     };
     // "... to UNIT" names the unit; else every split at a blank, from the
     // right, where what follows reads as a unit or a form.

@@ -139,6 +139,21 @@ private:
         return *first;
     }
 
+    // FLAGS: "si; temperature; zero=273.15 K; note=...".
+    void ReadFlags(const std::string& flags, const std::string& definition, TUnitRow& row) {
+        for (const std::string& raw : Split(flags, ';')) {
+            const std::string flag = Trimmed(raw);
+            if (flag == "si") row.Prefixes = EPrefixes::SI;
+            else if (flag == "spelling") row.Parts = Read(definition).Parts;
+            else if (flag == "temperature") row.Scale = EScale::Temperature;
+            else if (flag == "difference") row.Scale = EScale::TemperatureDifference;
+            else if (flag == "absolute zero") row.Scale = EScale::TemperatureBoth;
+            else if (flag.rfind("zero=", 0) == 0) row.Zero = Read(flag.substr(5)).Value;
+            else if (flag.rfind("note=", 0) == 0) row.Meaning = Keep(flag.substr(5));
+            else throw Fault("unknown flag '" + flag + "'");
+        }
+    }
+
     // unit SYMBOLS NAMES DEFINITION DIMENSION SOURCE [FLAGS]
     void Unit(const std::vector<std::string>& f) {
         if (f.size() < 6 || f.size() > 7) throw Fault("a unit line has 5 or 6 fields after 'unit'");
@@ -161,18 +176,7 @@ private:
             throw Fault("'" + f[3] + "' is not " + kinds_[row.Kind].Phrase);
         const auto unit = static_cast<std::uint16_t>(units_.size());
         row.Parts = PartsOf(unit);
-        if (f.size() == 7)
-            for (const std::string& raw : Split(f[6], ';')) {
-                const std::string flag = Trimmed(raw);
-                if (flag == "si") row.Prefixes = EPrefixes::SI;
-                else if (flag == "spelling") row.Parts = Read(f[3]).Parts;
-                else if (flag == "temperature") row.Scale = EScale::Temperature;
-                else if (flag == "difference") row.Scale = EScale::TemperatureDifference;
-                else if (flag == "absolute zero") row.Scale = EScale::TemperatureBoth;
-                else if (flag.rfind("zero=", 0) == 0) row.Zero = Read(flag.substr(5)).Value;
-                else if (flag.rfind("note=", 0) == 0) row.Meaning = Keep(flag.substr(5));
-                else throw Fault("unknown flag '" + flag + "'");
-            }
+        if (f.size() == 7) ReadFlags(f[6], f[3], row);
         std::string first;
         const auto names = [&](const std::string& field, bool symbols) {
             if (field == "-") return;
