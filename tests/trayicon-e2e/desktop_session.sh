@@ -12,6 +12,19 @@ cleanup() {
     # What the buses started ends with them.
     [ -n "${system_bus_pid:-}" ] && kill "$system_bus_pid" 2>/dev/null
     kill "$session_bus_pid" 2>/dev/null
+    # Helpers the desktop's programs started and left to wait out timeouts
+    # of their own (Plasma's plasma_waitforname for a splash that never
+    # comes): every process still on this session's bus address, which no
+    # process outside the test has, but this shell.
+    local env
+    for env in /proc/[0-9]*/environ; do
+        p=${env#/proc/}
+        p=${p%/environ}
+        [ "$p" = $$ ] && continue
+        tr '\0' '\n' <"$env" 2>/dev/null |
+            grep -qxF "DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS" && kill "$p" 2>/dev/null
+    done
+    return 0
 }
 trap cleanup EXIT
 # The session's bus, of our own rather than dbus-run-session's: the services
