@@ -84,6 +84,7 @@ bool TipFits(const char* tip, const std::string& hint) {
 
 } // namespace
 
+// Long for its switch of operations, each checked against the model beside it.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Area area;
     int popups = 0;

@@ -98,6 +98,7 @@ bool WaitForEvent(Display* display, double deadlineMs) {
 
 } // namespace
 
+// Long as one measured run told in order: start, map, close, exit, report.
 int main(int argc, char* argv[]) {
     if (argc < 5) {
         std::fputs(

@@ -28,6 +28,8 @@ inline constexpr char kApplicationPath[] = ZORVIK_APP_PATH;
 // The action that brings the window to a conversion; its parameter is
 // zorvik's own options, one string each (--from=inch, ...).
 inline constexpr char kConvertAction[] = "convert";
+// What an instance that is ending answers: the caller tries the name again.
+inline constexpr char kEndingError[] = "io.github.zorvik.Zorvik.Error.Ending";
 
 // What a start asks of the window: its options, and the desktop's platform
 // data (activation-token, desktop-startup-id) that lets the window take focus.

@@ -106,6 +106,7 @@ TNumberForm NumberFormOf(const TOptions& options) {
     return form;
 }
 
+// Long for its switch, one case an option, after what getopt_long needs set up.
 TOptions ParseOptions(int argc, char** argv, const char* program) {
     // getopt_long names the program by argv[0], and would read "-2.5" as the
     // options 2, . and 5: it is given the program's name and, in place of

@@ -44,6 +44,34 @@ std::string DimensionTitle(const quantity::TDimension& dimension) {
     return phrase;
 }
 
+// The answer's titles, its result and factor, and its description: the
+// class, the factor where one holds, the exponent form, the conversion's note
+// and where the window's catalogue digits differ.
+void Describe(TQueryAnswer& answer, const quantity::TUnitConversion& conversion, bool factorQuery,
+              const std::string& general, const std::string& exponent,
+              const std::optional<TQueryAnswer>& window) {
+    const std::string left = (factorQuery ? "1" : answer.Value) + " " + answer.FromName;
+    answer.Title = left + " = " + general + " " + answer.ToName;
+    answer.ExponentTitle = left + " = " + exponent + " " + answer.ToName;
+    answer.Result = general;
+    answer.Factor = FormatGeneral(conversion.Factor);
+    // Where two scales count from different zeros (temperatures, gauge
+    // against absolute pressure), a factor alone would mislead: the
+    // conversion is not a multiplication.
+    answer.Description = answer.ClassName;
+    if (!factorQuery && !conversion.Offset)
+        answer.Description += kDot + "factor " + answer.Factor;
+    answer.Description += kDot + exponent;
+    if (!conversion.Note.empty()) answer.Description += kDot + conversion.Note;
+    // The window, which choosing the answer opens, shows its catalogue's
+    // digits: where they differ, the answer says so, so that two numbers
+    // never stand side by side without the reason.
+    if (window && window->Result != general)
+        answer.Description += kDot + "catalogue: " + window->Result;
+    else if (window && !factorQuery && window->Factor != answer.Factor)
+        answer.Description += kDot + "catalogue factor: " + window->Factor;
+}
+
 } // namespace
 
 std::optional<TQueryAnswer> TQueryAnswers::Published(const TQuantityQuery& query,
@@ -91,26 +119,7 @@ std::optional<TQueryAnswer> TQueryAnswers::Published(const TQuantityQuery& query
         answer.ToName = conversion.ToName;
     }
     answer.Value = query.Value;
-    const std::string left = (factorQuery ? "1" : query.Value) + " " + answer.FromName;
-    answer.Title = left + " = " + general + " " + answer.ToName;
-    answer.ExponentTitle = left + " = " + exponent + " " + answer.ToName;
-    answer.Result = general;
-    answer.Factor = FormatGeneral(conversion.Factor);
-    // Where two scales count from different zeros (temperatures, gauge
-    // against absolute pressure), a factor alone would mislead: the
-    // conversion is not a multiplication.
-    answer.Description = answer.ClassName;
-    if (!factorQuery && !conversion.Offset)
-        answer.Description += kDot + "factor " + answer.Factor;
-    answer.Description += kDot + exponent;
-    if (!conversion.Note.empty()) answer.Description += kDot + conversion.Note;
-    // The window, which choosing the answer opens, shows its catalogue's
-    // digits: where they differ, the answer says so, so that two numbers
-    // never stand side by side without the reason.
-    if (window && window->Result != general)
-        answer.Description += kDot + "catalogue: " + window->Result;
-    else if (window && !factorQuery && window->Factor != answer.Factor)
-        answer.Description += kDot + "catalogue factor: " + window->Factor;
+    Describe(answer, conversion, factorQuery, general, exponent, window);
     return answer;
 }
 

@@ -185,6 +185,7 @@ std::string TUnitNames::Explain(std::string_view name) const {
            "value";
 }
 
+// Long for its ladder of scores, one rung a kind of likely slip, in order.
 std::vector<std::string> TUnitNames::Closest(std::string_view name, std::size_t count,
                                              const std::vector<TUnitRef>* preferred) const {
     std::string folded;
@@ -248,6 +249,34 @@ std::vector<std::string> TUnitNames::Closest(std::string_view name, std::size_t 
     return out;
 }
 
+namespace {
+
+// One class, and a name that stands for more than one of its units ("gill"):
+// the candidates, for the user to name one.
+std::string CandidatesMessage(const std::vector<TUnitPair>& shared, std::string_view from,
+                              std::string_view to) {
+    std::string message;
+    for (const auto& [side, name] :
+         {std::pair{&TUnitPair::From, from}, std::pair{&TUnitPair::To, to}}) {
+        std::vector<std::string> candidates;
+        for (const TUnitPair& pair : shared) {
+            const std::string& listed = ConvTbl3::UnitSources[(pair.*side).Unit].Name;
+            if (std::find(candidates.begin(), candidates.end(), listed) == candidates.end())
+                candidates.push_back(listed);
+        }
+        if (candidates.size() < 2) continue;
+        message += (message.empty() ? "" : "; ") + Quoted(name) + " may be ";
+        for (std::size_t k = 0; k < candidates.size(); ++k)
+            message += (k == 0                       ? ""
+                        : k + 1 == candidates.size() ? " or "
+                                                     : ", ") +
+                       Quoted(candidates[k]);
+    }
+    return message;
+}
+
+} // namespace
+
 TUnitPair TUnitNames::Resolve(std::string_view from, std::string_view to) const {
     const std::vector<TUnitRef>* sources = Find(from);
     const std::vector<TUnitRef>* destinations = Find(to);
@@ -286,26 +315,7 @@ TUnitPair TUnitNames::Resolve(std::string_view from, std::string_view to) const 
     if (std::all_of(shared.begin(), shared.end(), [&](const TUnitPair& pair) {
             return pair.From.Class == shared[0].From.Class;
         })) {
-        // One class, and a name that stands for more than one of its units
-        // ("gill"): the candidates, for the user to name one.
-        std::string message;
-        for (const auto& [side, name] :
-             {std::pair{&TUnitPair::From, from}, std::pair{&TUnitPair::To, to}}) {
-            std::vector<std::string> candidates;
-            for (const TUnitPair& pair : shared) {
-                const std::string& listed = ConvTbl3::UnitSources[(pair.*side).Unit].Name;
-                if (std::find(candidates.begin(), candidates.end(), listed) == candidates.end())
-                    candidates.push_back(listed);
-            }
-            if (candidates.size() < 2) continue;
-            message += (message.empty() ? "" : "; ") + Quoted(name) + " may be ";
-            for (std::size_t k = 0; k < candidates.size(); ++k)
-                message += (k == 0                       ? ""
-                            : k + 1 == candidates.size() ? " or "
-                                                         : ", ") +
-                           Quoted(candidates[k]);
-        }
-        throw EUsageError(message + ": name one of them");
+        throw EUsageError(CandidatesMessage(shared, from, to) + ": name one of them");
     }
     std::vector<TUnitRef> both;
     for (const TUnitPair& pair : shared)

@@ -72,6 +72,7 @@ TEST(ProgramOptions, AsGetoptLongReadsThem) {
 // -d and --decimals in every mode of the published values, the exponent form
 // with them, and the counts and combinations refused. The rounding itself
 // is the number forms' (tests/numbers): here, that each mode takes it.
+// The length is the table's: one row a mode and count.
 TEST(ProgramOptions, DigitsAndDecimalsInEveryMode) {
     const std::string p = testing::kPublished;
     const std::string digits = "it must be a whole number from 1 to 17\n" + kTryHelp;

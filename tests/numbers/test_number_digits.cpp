@@ -36,6 +36,7 @@ Extended Value(const char* text) {
     return ParseFloat(text, '.');
 }
 
+// The length is the table's: one row a border.
 TEST(NumberDigits, Borders) {
     const TNumberForm digits3{ECount::Significant, 3, false},
         digits1{ECount::Significant, 1, false}, digits17{ECount::Significant, 17, false},

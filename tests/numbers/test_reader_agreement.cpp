@@ -35,6 +35,7 @@ void ExpectSameOutcome(const std::string& text, char mark) {
         << "text \"" << text << "\", mark " << static_cast<int>(static_cast<unsigned char>(mark));
 }
 
+// The length is the table's: one edge text a line.
 TEST(ReaderAgreement, EdgeTexts) {
     const char* const texts[] = {"",
                                  " ",

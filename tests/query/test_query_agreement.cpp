@@ -89,6 +89,7 @@ std::vector<std::string> Lines(const std::string& text) {
 // The queries answered, each against the converter's lines for it: the
 // published ones in both forms and the window's (--catalogue). Returns how
 // many were answered.
+// Long for its checks of each answer against the converter's lines, in both forms.
 std::size_t ExpectAgreement(TQueryAnswers& answers, const std::vector<std::string>& queries,
                             const std::vector<std::string>& options) {
     std::string input;

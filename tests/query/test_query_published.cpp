@@ -26,6 +26,7 @@ protected:
 // names as typed and the dimension where the catalogue has no pair, the
 // catalogue's names and its differing digits where it has one, what the
 // reader took where it had a choice.
+// The length is the table's: one row a query.
 TEST_F(StoredQueries, PublishedAnswersOfCompoundsPrefixesTemperaturesAndGauge) {
     DecimalMark = '.';
     const struct {

@@ -98,6 +98,7 @@ inline const TBigInteger& PowerOfTen(int k) {
     return powers[static_cast<std::size_t>(k)];
 }
 
+// Long as one rounding told in order: read the digits, scale, round to 64 bits, pack.
 inline Extended Nearest(const char* text) {
     const char* p = text;
     while (*p == ' ')

@@ -46,6 +46,7 @@ template <class Op> std::string Outcome(Op op) {
 }
 
 // "" when the two kinds agree on every operation for (a, b), else what differs.
+// Long for its two tables of operations, each compared in both kinds.
 inline std::string CompareOperations(ExtendedBits a, ExtendedBits b) {
     const long double xa = OnTheUnit(X87FromBits(a.SignAndExponent, a.Significand));
     const long double xb = OnTheUnit(X87FromBits(b.SignAndExponent, b.Significand));
@@ -128,6 +129,7 @@ inline std::string CompareOperations(ExtendedBits a, ExtendedBits b) {
 
 // Operands from the whole range, shaped by a source of random words (a
 // random engine in the test, the fuzzer's bytes in the fuzz target).
+// Long for its switch, one case a shape of operand.
 template <class Next>
 ExtendedBits ShapedOperand(Next& next, const std::vector<ExtendedBits>& factors) {
     constexpr std::uint64_t kLeading = 0x8000000000000000ull;

@@ -58,6 +58,7 @@ protected:
     }
 };
 
+// Long as one session through the keys, step after step, as a user goes.
 TEST_F(KeyboardTest, WholeFlow) {
     FakeCalculator calculator;
     form->activateWindow();

@@ -137,6 +137,7 @@ TEST(StartOptions, HelpAndVersionEndTheProgram) {
     EXPECT_EQ(version.Output, "zorvik (Zorvik) " ZORVIK_VERSION "\n");
 }
 
+// The length is the table's: one row a fault.
 TEST(StartOptions, FaultsEndTheProgramWithTheirMessage) {
     const std::string tryHelp = "\nTry 'zorvik --help' for more information.\n";
     const struct {
