@@ -38,6 +38,7 @@ bool Near(Extended value, Extended reference) {
 
 } // namespace
 
+// Its length is its table: one row a unit, with the source it is typed from.
 TEST(PublishedValues, EveryUnitInSIUnits) {
     struct TRow {
         const char* Text;
