@@ -144,6 +144,9 @@ start_tray_and_dock() {
     reveal_panel
     until_ok 20 icon_shown || fail "icon not shown inside $host"
     sleep 0.5
+    # A host that has just started may lay its tray out again: the shot is
+    # of the icon as it shows once more.
+    until_ok 20 icon_shown || fail "icon not shown inside $host"
     shot "$1"
     check_corners "$artifacts/$1.png"
 }

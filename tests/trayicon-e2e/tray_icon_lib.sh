@@ -7,11 +7,14 @@
 # window (an ancestor whose WM_CLASS names the host; xfce4-panel runs its tray
 # in a plugin process of its own, embedded in turn) and within it.
 icon_window() { xdotool search --onlyvisible --name "$icon_title" 2>/dev/null | head -1; }
+# xwininfo given no window id waits for a click to choose one: every caller
+# here names one, or fails.
 geometry_of() { # <window> -> "x y width height" on the screen
+    [ -n "$1" ] || return 1
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF}
         /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF} END {print x, y, w, h}'
 }
-parent_of() { xwininfo -tree -id "$1" | awk '/Parent window id:/ {print $4}'; }
+parent_of() { [ -n "$1" ] || return 1; xwininfo -tree -id "$1" | awk '/Parent window id:/ {print $4}'; }
 root_id() { xwininfo -root | awk '/Window id:/ {print $4}'; }
 host_window_of() {
     local w=$1 root
@@ -37,6 +40,7 @@ icon_shown() {
 check_corners() { # <screenshot>
     local icon x y w h px
     icon=$(icon_window)
+    [ -n "$icon" ] || fail "no icon window to look at"
     read -r x y w h < <(geometry_of "$icon")
     for px in "$x,$y" "$((x + w - 1)),$y" "$x,$((y + h - 1))" "$((x + w - 1)),$((y + h - 1))"; do
         local rgb
