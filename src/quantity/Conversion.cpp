@@ -2,6 +2,7 @@
 // of temperatures and pressures.
 #include "quantity/Conversion.h"
 
+#include "base/Blanks.h"
 #include "base/ShownText.h"
 #include "numbers/NumberForms.h"
 #include "quantity/UnitData.h"
@@ -122,14 +123,6 @@ void SetZeros(const TReading& x, const TReading& y, TUnitConversion& c) {
     }
 }
 
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 } // namespace
 
 EResolved TryConversion(std::string_view from, std::string_view to, TUnitConversion& c,
@@ -140,8 +133,8 @@ EResolved TryConversion(std::string_view from, std::string_view to, TUnitConvers
 EResolved TryConversion(std::string_view from, std::string_view to, TUnitConversion& c,
                         std::string* why) {
     const TUnitTable& table = UnitData();
-    from = Trimmed(from);
-    to = Trimmed(to);
+    from = TrimBlanks(from);
+    to = TrimBlanks(to);
     TReadings a, b;
     TReadFault fault;
     if (!ReadUnit(table, from, a, fault)) {

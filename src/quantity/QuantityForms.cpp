@@ -2,6 +2,7 @@
 // expression's own text ends and the unit it is asked in begins.
 #include "quantity/QuantityForms.h"
 
+#include "base/Blanks.h"
 #include "base/Errors.h"
 #include "base/ShownText.h"
 #include "numbers/NumberForms.h"
@@ -23,18 +24,6 @@ struct TPart {
     Extended Value = 1; // in SI units
     bool Inch = false;  // the inch, which --fraction writes on its grid
 };
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 // One unit read for a form's part: its primary reading.
 bool ReadPart(std::string_view name, const TDimension*& dimension, TPart& part,
@@ -60,7 +49,7 @@ bool ReadForm(std::string_view form, std::vector<TPart>& parts, TDimension& dime
               int& grid) {
     parts.clear();
     grid = 0;
-    form = Trimmed(form);
+    form = TrimBlanks(form);
     if (const std::size_t slash = form.rfind('/'); slash != std::string_view::npos) {
         const std::string_view digits = form.substr(slash + 1);
         int n = 0;
@@ -325,7 +314,7 @@ void TryTarget(std::string_view left, std::string_view target, const TAnswerStyl
 
 bool AnswerExpression(std::string_view text, const TAnswerStyle& style, std::string& answer,
                       std::string& why) {
-    text = Trimmed(text);
+    text = TrimBlanks(text);
     std::vector<TFound> found;
     std::string firstWhy;
     const auto attempt = [&](std::string_view left, std::string_view target) {
@@ -334,10 +323,10 @@ bool AnswerExpression(std::string_view text, const TAnswerStyle& style, std::str
     // "... to UNIT" names the unit; else every split at a blank, from the
     // right, where what follows reads as a unit or a form.
     if (const std::size_t to = text.rfind(" to "); to != std::string_view::npos) {
-        attempt(text.substr(0, to), Trimmed(text.substr(to + 4)));
+        attempt(text.substr(0, to), TrimBlanks(text.substr(to + 4)));
     } else {
         for (std::size_t at = text.size(); at-- > 1;)
-            if (IsBlank(text[at]) && !IsBlank(text[at - 1])) attempt(text.substr(0, at), Trimmed(text.substr(at + 1)));
+            if (IsBlank(text[at]) && !IsBlank(text[at - 1])) attempt(text.substr(0, at), TrimBlanks(text.substr(at + 1)));
     }
     // Splits that give the same text are one answer.
     std::vector<TFound> distinct;

@@ -2,6 +2,7 @@
 // names), notes, and the Ids that bring an answer back.
 #include "query/Query.h"
 
+#include "base/Blanks.h"
 #include "base/Errors.h"
 #include "catalogue/ConvTbl3.h"
 #include "numbers/NumberForms.h"
@@ -45,10 +46,6 @@ void AppendEncoded(std::string& id, std::string_view text) {
     }
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 // The number at the front of an Id's rest, taken off it.
 std::optional<std::uint16_t> TakeNumber(std::string_view& text) {
     std::uint16_t number = 0;
@@ -77,14 +74,6 @@ std::optional<std::string> DecodedValue(std::string_view text) {
     return value;
 }
 
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 TQueryAnswer NoteSaying(std::string why, std::string_view text) {
     TQueryAnswer note;
     note.Note = true;
@@ -102,7 +91,7 @@ TQueryAnswers::TQueryAnswers() : view_(false) {
 }
 
 std::optional<TQueryAnswer> TQueryAnswers::Answer(std::string_view query) {
-    const std::string_view text = Trimmed(query);
+    const std::string_view text = TrimBlanks(query);
     // Two names and a value at most: longer texts are no conversion, and an
     // Id, which holds the text, stays short.
     if (text.empty() || text.size() > kLongestQuery) return std::nullopt;
