@@ -25,7 +25,11 @@ registered=$(bash --norc --noprofile -c 'source "$1"; complete -p zorvik-convert
   fail "bash: complete -p gives '$registered'"
 expect_bash() { # <reply expected> <words...>
   local want=$1; shift
-  bash_replies "$@" | grep -qxF -- "$want" || fail "bash: '$*' does not offer '$want'"
+  # The replies taken whole first: `grep -q` stops reading at its match, and
+  # under pipefail the writer's broken pipe would fail a check that passed.
+  local got
+  got=$(bash_replies "$@")
+  grep -qxF -- "$want" <<<"$got" || fail "bash: '$*' does not offer '$want'"
 }
 expect_bash 'Length' --list ''
 expect_bash 'Pressure\ \&\ Stress' --list = Pre  # "--list=Pre" as bash splits it
@@ -47,7 +51,9 @@ if command -v fish >/dev/null; then
       "$completion/zorvik-convert.fish" "$1" | cut -f1
   }
   expect_fish() { # <reply expected> <command line>
-    fish_replies "$2" | grep -qxF -- "$1" || fail "fish: '$2' does not offer '$1'"
+    local got
+    got=$(fish_replies "$2")
+    grep -qxF -- "$1" <<<"$got" || fail "fish: '$2' does not offer '$1'"
   }
   expect_fish 'Pressure & Stress' 'zorvik-convert --list Pre'
   expect_fish '--list=Pressure & Stress' 'zorvik-convert --list=Pre'
