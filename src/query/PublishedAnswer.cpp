@@ -3,6 +3,7 @@
 #include "query/Query.h"
 
 #include "base/Errors.h"
+#include "base/ShownText.h"
 #include "catalogue/ConvTbl3.h"
 #include "numbers/NumberForms.h"
 
@@ -115,8 +116,10 @@ std::optional<TQueryAnswer> TQueryAnswers::Published(const TQuantityQuery& query
         answer.ToName = window->ToName;
     } else {
         answer.ClassName = DimensionTitle(conversion.Dimension);
-        answer.FromName = conversion.FromName;
-        answer.ToName = conversion.ToName;
+        // The names as typed, shown as messages show input: a tab or a
+        // control byte typed into the search is no part of a title.
+        answer.FromName = Escaped(conversion.FromName);
+        answer.ToName = Escaped(conversion.ToName);
     }
     answer.Value = query.Value;
     Describe(answer, conversion, factorQuery, general, exponent, window);

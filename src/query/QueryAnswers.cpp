@@ -4,6 +4,7 @@
 
 #include "base/Blanks.h"
 #include "base/Errors.h"
+#include "base/ShownText.h"
 #include "catalogue/ConvTbl3.h"
 #include "numbers/NumberForms.h"
 #include "quantity/QuantityForms.h"
@@ -132,8 +133,9 @@ std::optional<TQueryAnswer> TQueryAnswers::ExpressionAnswer(std::string_view tex
     TQueryAnswer answer;
     answer.Id = std::string(kTextPrefix);
     AppendEncoded(answer.Id, text);
-    answer.Title = std::string(text) + " = " + general;
-    answer.ExponentTitle = std::string(text) + " = " + exponent;
+    // The text shown as messages show input: a tab is no part of a title.
+    answer.Title = Escaped(text) + " = " + general;
+    answer.ExponentTitle = Escaped(text) + " = " + exponent;
     answer.Result = general;
     // No window shows an expression: choosing the answer opens nothing,
     // and GNOME Shell copies the result.
